@@ -1,0 +1,68 @@
+// Costs of the calls made for every day the month grid, desktop calendar and tooltip show.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "calendar/CalendarNames.h"
+#include "calendar/LunarCalendar.h"
+#include "calendar/SolarTerms.h"
+
+namespace {
+
+struct Day {
+    int y, m, d;
+};
+
+const std::vector<Day>& AllDays() {
+    static const std::vector<Day> days = [] {
+        std::vector<Day> v;
+        for (std::int64_t n = rilo::DaysFromCivil(1900, 1, 31); n <= rilo::DaysFromCivil(2101, 1, 28); ++n) {
+            Day day;
+            rilo::CivilFromDays(n, &day.y, &day.m, &day.d);
+            v.push_back(day);
+        }
+        return v;
+    }();
+    return days;
+}
+
+// Each iteration covers the whole range: 73,412 days.
+void BM_SolarToLunar(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const Day& d : AllDays()) {
+            int y, m, dd, leap;
+            benchmark::DoNotOptimize(rilo::SolarToLunar(d.y, d.m, d.d, &y, &m, &dd, &leap));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * AllDays().size());
+}
+BENCHMARK(BM_SolarToLunar)->Unit(benchmark::kMillisecond);
+
+void BM_LunarDayLabel(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const Day& d : AllDays()) benchmark::DoNotOptimize(rilo::LunarDayLabel(d.y, d.m, d.d));
+    }
+    state.SetItemsProcessed(state.iterations() * AllDays().size());
+}
+BENCHMARK(BM_LunarDayLabel)->Unit(benchmark::kMillisecond);
+
+void BM_SolarTermOfDay(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const Day& d : AllDays()) benchmark::DoNotOptimize(rilo::SolarTermOfDay(d.y, d.m, d.d));
+    }
+    state.SetItemsProcessed(state.iterations() * AllDays().size());
+}
+BENCHMARK(BM_SolarTermOfDay)->Unit(benchmark::kMillisecond);
+
+// One month grid's worth: 42 cells of December 2100, the far end of the year walk.
+void BM_MonthGridLabels(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int d = 1; d <= 31; ++d) {
+            benchmark::DoNotOptimize(rilo::LunarDayLabel(2100, 12, d));
+            benchmark::DoNotOptimize(rilo::SolarTermOfDay(2100, 12, d));
+        }
+    }
+}
+BENCHMARK(BM_MonthGridLabels)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

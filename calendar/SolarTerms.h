@@ -1,0 +1,23 @@
+// Solar terms, the sexagenary year name, the zodiac animal and the constellation of a day.
+#pragma once
+
+#include <string>
+
+namespace rilo {
+
+// Day of the month (China Standard Time) on which term `index` (0 = 小寒 ... 23 = 冬至)
+// falls in `year`; 0 for an index outside 0 ... 23. 1900-2100 come from the astronomical
+// table; other years from the mean-year model.
+int SolarTermDay(int year, int index);
+// Solar-term number 1 ... 24 falling on the date, else 0.
+int SolarTermOfDay(int year, int month, int day);
+std::string SolarTermName(int number);  // "" outside 1 ... 24
+
+// The mean-year model (a fixed tropical year from the 小寒 of 1900), as a UTC date.
+int MeanModelSolarTermDay(int year, int index);
+
+std::string YearStemBranch(int year);  // 1984 → 「甲子」
+std::string YearAnimal(int year);      // 1984 → "鼠"
+std::string ConstellationOf(int month, int day);  // "" for an impossible date
+
+}  // namespace rilo

@@ -1,0 +1,32 @@
+// The command-line calendar, independent of the console it writes to.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace rilo {
+
+struct CliDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+struct CliOptions {
+    CliDate today;
+    bool color = false;  // ANSI colours for a terminal
+};
+
+struct CliResult {
+    int exitCode = 0;  // 0 done, 2 bad input
+    std::string out;   // UTF-8
+    std::string err;   // UTF-8
+};
+
+// `args` are UTF-8 and exclude the program name.
+CliResult RunRilocal(const std::vector<std::string>& args, const CliOptions& options);
+
+// Strict YYYY-MM-DD (month and day may have one digit); false for anything else.
+bool ParseIsoDate(const std::string& text, CliDate* date);
+
+}  // namespace rilo

@@ -1,0 +1,26 @@
+// rilocal on Linux: UTF-8 to the terminal, colours only on a terminal.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "cli/Rilocal.h"
+
+int main(int argc, char** argv) {
+    rilo::CliOptions options;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    options.today = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+    options.color = isatty(STDOUT_FILENO) && std::getenv("NO_COLOR") == nullptr;
+
+    const rilo::CliResult result = rilo::RunRilocal(std::vector<std::string>(argv + 1, argv + argc), options);
+    std::fwrite(result.err.data(), 1, result.err.size(), stderr);
+    if (std::fwrite(result.out.data(), 1, result.out.size(), stdout) != result.out.size() ||
+        std::fflush(stdout) != 0) {
+        std::perror("rilocal: writing the output");
+        return 1;
+    }
+    return result.exitCode;
+}

@@ -1,0 +1,10 @@
+# Fails when a portable core file includes a Windows header; platform code lives in *_win.cpp.
+foreach(file IN LISTS FILES)
+    if(file MATCHES "_win\\.cpp$")
+        continue()
+    endif()
+    file(STRINGS "${file}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](windows|windef|winuser|wingdi|winbase)\\.h[>\"]")
+    if(hits)
+        message(FATAL_ERROR "${file} is portable core code and must not include a Windows header: ${hits}")
+    endif()
+endforeach()

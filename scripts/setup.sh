@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Brings a Debian 12 machine (root) to a state that builds, runs and tests RiloCalendar.
+# Idempotent: every step checks first, so a second run takes seconds.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${RILO_BUILD:-$ROOT/build}"
+DEPS="$BUILD/deps"
+export DEBIAN_FRONTEND=noninteractive
+
+say() { printf '[setup] %s\n' "$*"; }
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+PACKAGES=(
+    build-essential cmake ninja-build pkg-config
+    g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
+    wine wine32:i386
+    xvfb xauth xdotool imagemagick fonts-wqy-zenhei
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    libsqlite3-dev tcl dpkg-dev
+)
+# The machine image may bring its own Node.js with npm; Debian's is only a fallback.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+    PACKAGES+=(nodejs npm)
+fi
+
+missing_packages() {
+    local p status
+    for p in "${PACKAGES[@]}"; do
+        status="$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)"
+        [ "$status" = "install ok installed" ] || printf '%s\n' "$p"
+    done
+}
+
+# 1. Debian packages.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    say "adding the i386 architecture"
+    as_root dpkg --add-architecture i386
+    NEED_UPDATE=1
+fi
+SRC_LIST=/etc/apt/sources.list.d/rilo-deb-src.sources
+if [ ! -f "$SRC_LIST" ]; then
+    say "adding a deb-src entry for bookworm main"
+    as_root tee "$SRC_LIST" >/dev/null <<'SRC'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+    NEED_UPDATE=1
+fi
+MISSING="$(missing_packages)"
+if [ -n "$MISSING" ] || [ -n "${NEED_UPDATE:-}" ]; then
+    say "installing packages: $(echo $MISSING)"
+    as_root apt-get update -qq
+    if [ -n "$MISSING" ]; then
+        # shellcheck disable=SC2086
+        as_root apt-get install -y -qq --no-install-recommends $MISSING >/dev/null
+    fi
+fi
+
+# 2. SQLite amalgamation, built once from Debian's source package and cached in the build tree.
+SQLITE_DIR="$DEPS/sqlite"
+if [ ! -s "$SQLITE_DIR/sqlite3.c" ] || [ ! -s "$SQLITE_DIR/sqlite3.h" ]; then
+    say "building the SQLite amalgamation from Debian's sqlite3 source package"
+    WORK="$DEPS/sqlite-src"
+    rm -rf "$WORK" && mkdir -p "$WORK" "$SQLITE_DIR"
+    if ! (cd "$WORK" && apt-get source -qq sqlite3 >/dev/null 2>&1); then
+        as_root apt-get update -qq
+        (cd "$WORK" && apt-get source -qq sqlite3 >/dev/null)
+    fi
+    TREE="$(find "$WORK" -maxdepth 1 -mindepth 1 -type d -name 'sqlite3-*' | head -n1)"
+    mkdir -p "$WORK/bld"
+    (cd "$WORK/bld" && "$TREE/configure" --disable-tcl >/dev/null && make -s sqlite3.c >/dev/null)
+    cp "$WORK/bld/sqlite3.c" "$WORK/bld/sqlite3.h" "$SQLITE_DIR/"
+    rm -rf "$WORK"
+fi
+
+# 3. The astronomy library of the solar-term generator (versions pinned in package-lock.json).
+GEN="$ROOT/data/solarterms"
+if [ -f "$GEN/package.json" ] && [ ! -d "$GEN/node_modules/astronomia" ]; then
+    say "installing the solar-term generator's npm packages"
+    (cd "$GEN" && npm ci --no-audit --no-fund --silent)
+fi
+
+# 4. A Wine prefix of the build's own, with Chinese font replacements.
+export WINEPREFIX="$BUILD/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
+if [ ! -f "$WINEPREFIX/.rilo-ready" ]; then
+    say "creating the Wine prefix"
+    mkdir -p "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1 || true
+    for face in "宋体" "SimSun" "NSimSun" "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "微软雅黑" "Microsoft YaHei"; do
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1
+    done
+    wineserver -w || true
+    touch "$WINEPREFIX/.rilo-ready"
+fi
+
+say "ready"

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Sets the machine up, builds every tree and runs every test: native, Windows under Wine,
+# and native again under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -uo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${RILO_BUILD:-$ROOT/build}"
+export RILO_BUILD="$BUILD" TZ=Asia/Shanghai
+
+bash "$ROOT/scripts/setup.sh" || { echo "setup failed"; exit 1; }
+
+declare -a summary=()
+failed=0
+
+run_tree() {  # name, ctest arguments..., -- cmake arguments...
+    local name="$1"; shift
+    local ctest_args=()
+    while [ "$#" -gt 0 ] && [ "$1" != "--" ]; do ctest_args+=("$1"); shift; done
+    shift
+    local dir="$BUILD/$name"
+    echo "=== $name: configure and build"
+    if ! cmake -S "$ROOT" -B "$dir" -G Ninja -DRILO_DEPS_DIR="$BUILD/deps" "$@" >"$dir.configure.log" 2>&1; then
+        cat "$dir.configure.log"; summary+=("$name: configure FAILED"); failed=1; return
+    fi
+    if ! cmake --build "$dir" >"$dir.build.log" 2>&1; then
+        tail -n 60 "$dir.build.log"; summary+=("$name: build FAILED"); failed=1; return
+    fi
+    grep -E 'warning:' "$dir.build.log" | grep -v '/deps/' || true
+    echo "=== $name: tests"
+    if (cd "$dir" && ctest --output-on-failure "${ctest_args[@]}"); then
+        summary+=("$name: passed")
+    else
+        summary+=("$name: FAILED"); failed=1
+    fi
+}
+
+mkdir -p "$BUILD"
+run_tree native -- -DCMAKE_BUILD_TYPE=Release
+run_tree win32 -- -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release
+# The generator check is the same in every tree; run it once.
+run_tree sanitize -E solar_term_table_generated -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRILO_SANITIZE=ON -DRILO_BENCHMARKS=OFF
+
+echo "=== summary"
+printf '%s\n' "${summary[@]}"
+exit "$failed"

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs the real rilocal binary (under Wine when an emulator is given) and checks what a
+# user sees: exit codes, which stream the text goes to, and the dump's shape.
+set -u
+BIN="$1"; shift
+RUN=("$@" "$BIN")
+fails=0; passes=0
+check() {  # name, condition result
+    if [ "$2" -eq 0 ]; then passes=$((passes + 1)); else fails=$((fails + 1)); echo "FAIL: $1"; fi
+}
+tmp="$(mktemp -d)"; trap 'rm -rf "$tmp"' EXIT
+
+"${RUN[@]}" 2008 2 >"$tmp/out" 2>"$tmp/err"; rc=$?
+check "month grid exits 0" $rc
+grep -q '2008年2月  丁亥年(猪) / 戊子年(鼠)' "$tmp/out"; check "month grid header in UTF-8" $?
+[ ! -s "$tmp/err" ]; check "month grid writes nothing to stderr" $?
+
+"${RUN[@]}" day 2008-02-07 >"$tmp/out" 2>"$tmp/err"; rc=$?
+check "day exits 0" $rc
+grep -q '农历  2008年正月初一' "$tmp/out"; check "day shows the lunar date" $?
+
+"${RUN[@]}" dump 2008-01-01 2008-12-31 >"$tmp/out" 2>"$tmp/err"; rc=$?
+check "dump exits 0" $rc
+[ "$(wc -l <"$tmp/out" | tr -d ' ')" = 367 ]; check "dump of a leap year has 366 days and a header" $?
+[ "$(awk -F'\t' '{print NF}' "$tmp/out" | sort -u)" = 11 ]; check "every dump line has 11 columns" $?
+grep -q $'^2008-01-21\t2007\t12\t14\t0\t十四\t2\t丁亥\t猪\t水瓶座\t4$' "$tmp/out"; check "dump line for 2008 大寒" $?
+
+for args in "frobnicate" "2008 13" "day 2008-02-30" "dump 2008-01-02 2008-01-01" "dump 1900-01-30 1900-02-01"; do
+    # shellcheck disable=SC2086
+    "${RUN[@]}" $args >"$tmp/out" 2>"$tmp/err"; rc=$?
+    [ "$rc" -eq 2 ]; check "'$args' exits 2 (got $rc)" $?
+    [ ! -s "$tmp/out" ]; check "'$args' prints nothing on stdout" $?
+    grep -q '^usage: ' "$tmp/err"; check "'$args' explains the usage on stderr" $?
+done
+
+echo "$passes passed, $fails failed"
+[ "$fails" -eq 0 ]

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "base/TextCodec.h"
+#include "cli/Rilocal.h"
+
+namespace rilo {
+namespace {
+
+CliResult RunCli(std::vector<std::string> args, bool color = false) {
+    CliOptions options;
+    options.today = {2008, 2, 7};
+    options.color = color;
+    return RunRilocal(args, options);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Display width of a UTF-8 line: CJK characters take two columns.
+int Columns(const std::string& utf8) {
+    return static_cast<int>(Utf8ToGbk(utf8).size());
+}
+
+TEST(Rilocal, MonthGridShowsLabelsTermsAndYearNames) {
+    const CliResult r = RunCli({});  // today's month: February 2008
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string grid = Utf8ToGbk(r.out);
+    const std::vector<std::string> lines = Lines(grid);
+    ASSERT_GE(lines.size(), 12u);
+    // February 2008 spans two lunar years.
+    EXPECT_EQ(lines[0], "2008年2月  丁亥年(猪) / 戊子年(鼠)");
+    EXPECT_NE(lines[1].find("[日]"), std::string::npos);
+    EXPECT_NE(lines[1].find("[六]"), std::string::npos);
+    // 2008-02-01 is a Friday: the first row's number sits in the sixth column.
+    EXPECT_EQ(lines[2].find('1'), 5u * 11 + 4);
+    EXPECT_NE(grid.find("立春"), std::string::npos);  // 02-04
+    EXPECT_NE(grid.find("一月大"), std::string::npos);  // 02-07
+    EXPECT_NE(grid.find("雨水"), std::string::npos);
+    EXPECT_NE(grid.find("节气  2月4日 立春  2月19日 雨水"), std::string::npos);
+    for (const std::string& line : Lines(r.out)) EXPECT_LE(Columns(line), 80) << line;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+}
+
+TEST(Rilocal, GridFitsEightyColumnsForEveryMonth) {
+    for (int y = 1900; y <= 2100; y += 7) {
+        for (int m = 1; m <= 12; ++m) {
+            const CliResult r = RunCli({std::to_string(y), std::to_string(m)});
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            for (const std::string& line : Lines(r.out)) ASSERT_LE(Columns(line), 80) << y << "-" << m;
+        }
+    }
+    // The longest label, a leap eleventh month.
+    const CliResult r = RunCli({"2033", "12"});
+    EXPECT_NE(Utf8ToGbk(r.out).find("闰十一月小"), std::string::npos);
+}
+
+TEST(Rilocal, ColourOnlyWhenAsked) {
+    const CliResult r = RunCli({"2008", "2"}, true);
+    EXPECT_NE(r.out.find("\x1b[31m"), std::string::npos);
+    EXPECT_NE(r.out.find("\x1b[7m"), std::string::npos);  // today
+}
+
+TEST(Rilocal, JanuaryNineteenHundredHasEmptyLabelsBeforeTheTable) {
+    const CliResult r = RunCli({"1900", "1"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string grid = Utf8ToGbk(r.out);
+    EXPECT_NE(grid.find("一月小"), std::string::npos);  // 1900-01-31
+    EXPECT_NE(grid.find("1900年1月  庚子年(鼠)"), std::string::npos);
+    EXPECT_EQ(grid.find("己亥"), std::string::npos);
+}
+
+TEST(Rilocal, DayFacts) {
+    const CliResult r = RunCli({"day", "2009-06-23"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Utf8ToGbk(r.out),
+              "公历  2009年6月23日 星期二\n"
+              "周数  第26周\n"
+              "农历  2009年闰五月初一\n"
+              "年份  己丑年  牛年\n"
+              "星座  巨蟹座\n"
+              "节气  无\n");
+    const CliResult term = RunCli({"day", "2008-01-21"});
+    EXPECT_NE(Utf8ToGbk(term.out).find("节气  大寒"), std::string::npos);
+    EXPECT_NE(Utf8ToGbk(term.out).find("丁亥年  猪年"), std::string::npos);
+}
+
+TEST(Rilocal, DumpHasTheAgreedColumns) {
+    const CliResult r = RunCli({"dump", "2009-06-21", "2009-06-23"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Utf8ToGbk(r.out),
+              "date\tlunar_year\tlunar_month\tlunar_day\tleap\tlabel\tterm\tyear_name\tanimal\t"
+              "constellation\tweek\n"
+              "2009-06-21\t2009\t5\t29\t0\t廿九\t12\t己丑\t牛\t双子座\t26\n"
+              "2009-06-22\t2009\t5\t30\t0\t三十\t0\t己丑\t牛\t巨蟹座\t26\n"
+              "2009-06-23\t2009\t5\t1\t1\t闰五月小\t0\t己丑\t牛\t巨蟹座\t26\n");
+    const CliResult whole = RunCli({"dump", "1900-01-31", "2101-01-28"});
+    ASSERT_EQ(whole.exitCode, 0);
+    EXPECT_EQ(Lines(whole.out).size(), 73412u + 1);
+    EXPECT_EQ(Lines(whole.out).back(), GbkToUtf8("2101-01-28\t2100\t12\t29\t0\t廿九\t0\t庚申\t猴\t水瓶座\t5"));
+}
+
+TEST(Rilocal, BadInputIsRefusedWithExitCodeTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"frobnicate"},
+        {"2008", "13"},
+        {"2008", "0"},
+        {"2008"},
+        {"1899", "12"},
+        {"2101", "1"},
+        {"2008", "x"},
+        {"day"},
+        {"day", "2008-02-30"},
+        {"day", "2008-2"},
+        {"day", "08-02-07"},
+        {"day", "2008-02-07x"},
+        {"day", "1900-01-30"},
+        {"dump", "2008-01-02", "2008-01-01"},
+        {"dump", "2101-01-28", "2101-01-29"},
+        {"dump", "2008-01-01"},
+        {"--bogus"},
+    };
+    for (const auto& args : cases) {
+        const CliResult r = RunCli(args);
+        std::string joined;
+        for (const auto& a : args) joined += a + " ";
+        EXPECT_EQ(r.exitCode, 2) << joined;
+        EXPECT_TRUE(r.out.empty()) << joined;
+        const std::vector<std::string> err = Lines(r.err);
+        ASSERT_EQ(err.size(), 2u) << joined;
+        EXPECT_EQ(err[0].rfind("rilocal: ", 0), 0u) << joined;
+        EXPECT_EQ(err[1].rfind("usage: ", 0), 0u) << joined;
+    }
+}
+
+TEST(Rilocal, ParsesIsoDatesStrictly) {
+    CliDate d;
+    EXPECT_TRUE(ParseIsoDate("2008-02-07", &d));
+    EXPECT_EQ(d.year * 10000 + d.month * 100 + d.day, 20080207);
+    EXPECT_TRUE(ParseIsoDate("2008-2-7", &d));
+    EXPECT_FALSE(ParseIsoDate("2008-02-07-", &d));
+    EXPECT_FALSE(ParseIsoDate("2008--07", &d));
+    EXPECT_FALSE(ParseIsoDate("+008-02-07", &d));
+    EXPECT_FALSE(ParseIsoDate("2009-02-29", &d));
+    EXPECT_FALSE(ParseIsoDate("", &d));
+}
+
+}  // namespace
+}  // namespace rilo
