@@ -1,0 +1,116 @@
+// The SQLite connections and the statement layer. Every value reaches SQLite as a bound
+// parameter of a prepared statement; statement texts are fixed.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace rilo {
+
+// One value bound to a "?" of a statement, in order.
+class SqlValue {
+public:
+    enum class Kind { Null, Integer, Real, Text };
+    SqlValue() : kind_(Kind::Null) {}
+    SqlValue(int v) : kind_(Kind::Integer), integer_(v) {}
+    SqlValue(unsigned v) : kind_(Kind::Integer), integer_(v) {}
+    SqlValue(long v) : kind_(Kind::Integer), integer_(v) {}
+    SqlValue(long long v) : kind_(Kind::Integer), integer_(v) {}
+    SqlValue(double v) : kind_(Kind::Real), real_(v) {}
+    SqlValue(const char* v) : kind_(Kind::Text), text_(v ? v : "") {}
+    SqlValue(std::string v) : kind_(Kind::Text), text_(std::move(v)) {}
+
+    Kind kind() const { return kind_; }
+    long long integer() const { return integer_; }
+    double real() const { return real_; }
+    const std::string& text() const { return text_; }
+
+private:
+    Kind kind_;
+    long long integer_ = 0;
+    double real_ = 0;
+    std::string text_;
+};
+
+using SqlParams = std::vector<SqlValue>;
+
+// A query result read entirely as text, as the loaders expect: NULL stays distinguishable.
+class SqlTable {
+public:
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
+    bool IsNull(int row, int column) const { return !present_[Index(row, column)]; }
+    const std::string& Text(int row, int column) const { return cells_[Index(row, column)]; }
+    // Decimal parse of the text, as atoi does: leading digits, 0 when there are none.
+    int Int(int row, int column) const;
+    long long Int64(int row, int column) const;
+    double Real(int row, int column) const;
+
+    void Reset(int columns);
+    void AddRow();
+    void Set(int column, const char* text, std::size_t bytes);
+
+private:
+    std::size_t Index(int row, int column) const {
+        return static_cast<std::size_t>(row) * columns_ + column;
+    }
+    int rows_ = 0;
+    int columns_ = 0;
+    std::vector<std::string> cells_;
+    std::vector<bool> present_;
+};
+
+// One connection to one database file.
+class Database {
+public:
+    Database() = default;
+    ~Database() { Close(); }
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // `path` is UTF-8. Open creates a missing file, as the program always has;
+    // OpenReadOnly never creates or changes anything.
+    bool Open(const std::string& path);
+    bool OpenReadOnly(const std::string& path);
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+
+    // 1 on success, 0 on failure (the error text is kept in LastError()).
+    int Execute(const std::string& sql, const SqlParams& params = {});
+    // false on failure, with `table` emptied.
+    bool Query(const std::string& sql, const SqlParams& params, SqlTable* table);
+    bool Query(const std::string& sql, SqlTable* table) { return Query(sql, {}, table); }
+    long long LastInsertRowId() const;
+    int Changes() const;
+    bool HasTable(const std::string& name);
+    const std::string& LastError() const { return lastError_; }
+
+    sqlite3* handle() const { return db_; }
+
+private:
+    bool OpenWith(const std::string& path, int flags);
+    sqlite3* db_ = nullptr;
+    std::string lastError_;
+};
+
+// The program's one connection to "RiloCalendar.dll".
+Database& MainDatabase();
+bool OpenDatabase(const std::string& path);
+void CloseDatabase();
+int ExecuteStatement(const std::string& sql, const SqlParams& params = {});
+bool QueryTable(const std::string& sql, const SqlParams& params, SqlTable* table);
+
+// Doubles every single quote, for the few texts still formatted into statement text
+// (none of them user text).
+std::string EscapeSqlText(const std::string& text);
+
+// Creates what a database lacks (tables, the settings row) from the delivered schema and runs
+// the two column migrations of older releases. Returns 1 when the database is usable.
+int UpgradeSchema();
+int UpgradeSchema(Database& db);
+
+}  // namespace rilo
