@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "store/Database.h"
+#include "store/Settings.h"
+#include "store/Skins.h"
+#include "tests/support/TestFiles.h"
+
+namespace rilo {
+namespace {
+
+using test::MainDatabaseFixture;
+using test::TempDir;
+
+// The layout of a release from before the tray-date and embedded-calendar settings.
+const char kOldSystemTable[] =
+    "CREATE TABLE system (s_playtime, s_synctime, s_autostart, s_mintray, s_gridline, s_showclock,"
+    " s_clocktransparency, s_desktransparency, s_play12, s_hourcolor, s_minutecolor, s_secondcolor,"
+    " s_selectdatecolor, s_showpicture, s_clockskin, s_deskskin, s_traytimecolor, s_trayweekcolor,"
+    " s_traydatecolor, s_traydefaultcolor, s_backpicture, s_traydatetype)";
+
+int Count(const std::string& sql) {
+    SqlTable t;
+    return QueryTable(sql, {}, &t) && t.rows() == 1 ? t.Int(0, 0) : -1;
+}
+
+TEST(Database, BoundTextIsStoredAndFoundExactly) {
+    MainDatabaseFixture db;
+    const std::string tricky = "It's 100% \"done\"; DROP TABLE citytime; --_\\";
+    ASSERT_EQ(ExecuteStatement("INSERT INTO citytime (c_cityzone, c_cityname, c_countryname) VALUES (?, ?, ?)",
+                               {8.0, tricky, "中国"}),
+              1);
+    SqlTable t;
+    ASSERT_TRUE(QueryTable("SELECT c_cityname, c_countryname, c_cityzone FROM citytime WHERE c_cityname = ?",
+                           {tricky}, &t));
+    ASSERT_EQ(t.rows(), 1);
+    EXPECT_EQ(t.Text(0, 0), tricky);
+    EXPECT_EQ(t.Text(0, 1), "中国");
+    EXPECT_DOUBLE_EQ(t.Real(0, 2), 8.0);
+    EXPECT_TRUE(MainDatabase().HasTable("citytime"));
+}
+
+TEST(Database, FailuresAreResults) {
+    MainDatabaseFixture db;
+    EXPECT_EQ(ExecuteStatement("DELETE FROM no_such_table WHERE id = ?", {1}), 0);
+    EXPECT_FALSE(MainDatabase().LastError().empty());
+    SqlTable t;
+    EXPECT_FALSE(QueryTable("SELECT * FROM no_such_table", {}, &t));
+    EXPECT_EQ(t.rows(), 0);
+    CloseDatabase();
+    EXPECT_EQ(ExecuteStatement("SELECT 1"), 0);
+    EXPECT_EQ(UpgradeSchema(), 0);
+}
+
+TEST(Database, NullsAndNumbersReadAsTheLoadersExpect) {
+    MainDatabaseFixture db;
+    SqlTable t;
+    ASSERT_TRUE(QueryTable("SELECT NULL, '12abc', ' -7', 'x', 99999999999, ?", {"闰"}, &t));
+    EXPECT_TRUE(t.IsNull(0, 0));
+    EXPECT_EQ(t.Int(0, 0), 0);
+    EXPECT_EQ(t.Text(0, 0), "");
+    EXPECT_EQ(t.Int(0, 1), 12);
+    EXPECT_EQ(t.Int(0, 2), -7);
+    EXPECT_EQ(t.Int(0, 3), 0);
+    EXPECT_EQ(t.Int64(0, 4), 99999999999LL);
+    EXPECT_EQ(t.Text(0, 5), "闰");
+}
+
+TEST(Database, ReadOnlyOpenNeverCreatesOrWrites) {
+    TempDir dir;
+    Database db;
+    EXPECT_FALSE(db.OpenReadOnly(dir.File("missing.dll")));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(dir.File("missing.dll"))));
+
+    {
+        Database w;
+        ASSERT_TRUE(w.Open(dir.File("ro.dll")));
+        ASSERT_EQ(w.Execute("CREATE TABLE t (a)"), 1);
+    }
+    ASSERT_TRUE(db.OpenReadOnly(dir.File("ro.dll")));
+    EXPECT_EQ(db.Execute("INSERT INTO t VALUES (1)"), 0);
+    EXPECT_EQ(UpgradeSchema(db), 0);  // cannot create the missing tables
+}
+
+TEST(UpgradeSchema, NewEmptyFileGetsTablesSettingsAndSkins) {
+    MainDatabaseFixture db;
+    for (const char* table : {"system", "skin", "festivals", "reminder", "memo", "citytime"}) {
+        EXPECT_TRUE(MainDatabase().HasTable(table)) << table;
+    }
+    EXPECT_EQ(Count("SELECT count(*) FROM system"), 1);
+    EXPECT_GT(Count("SELECT count(*) FROM skin"), 0);
+    // Defaults that never surprise: nothing changes the machine, the tray date is on, and the
+    // mini clock shows a delivered skin.
+    LoadSettings();
+    const SettingsRecord& s = Settings();
+    EXPECT_EQ(s.s_autostart, 0);
+    EXPECT_EQ(s.s_playtime, 0);
+    EXPECT_EQ(s.s_synctime, 0);
+    EXPECT_EQ(s.s_showdatetray, 1);
+    EXPECT_EQ(s.s_dateindesktop, 0);
+    EXPECT_EQ(s.s_showclock, 1);
+    LoadSkins();
+    EXPECT_NE(FindSkinById(s.s_clockskin), nullptr);
+}
+
+TEST(DeliveredDatabase, IsCurrentAndLeftAsItIs) {
+    TempDir dir;
+    namespace fs = std::filesystem;
+    const fs::path delivered = fs::u8path(RILO_DELIVERED_DIR "/RiloCalendar.dll");
+    ASSERT_TRUE(fs::exists(delivered)) << delivered;
+    fs::copy_file(delivered, fs::u8path(dir.File("RiloCalendar.dll")));
+    ASSERT_TRUE(OpenDatabase(dir.File("RiloCalendar.dll")));
+    SqlTable before;
+    ASSERT_TRUE(QueryTable("SELECT name, sql FROM sqlite_master ORDER BY name", {}, &before));
+    EXPECT_EQ(UpgradeSchema(), 1);
+    SqlTable after;
+    ASSERT_TRUE(QueryTable("SELECT name, sql FROM sqlite_master ORDER BY name", {}, &after));
+    ASSERT_EQ(after.rows(), before.rows());
+    for (int r = 0; r < after.rows(); ++r) EXPECT_EQ(after.Text(r, 1), before.Text(r, 1));
+    EXPECT_EQ(Count("SELECT count(*) FROM system"), 1);
+    LoadSettings();
+    LoadSkins();
+    const SkinRecord* skin = FindSkinById(Settings().s_clockskin);
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->kind, 0);
+    EXPECT_EQ(skin->name, "青瓷");  // texts are stored as GBK
+    CloseDatabase();
+
+    Database history;
+    ASSERT_TRUE(history.OpenReadOnly(RILO_DELIVERED_DIR "/histoday.dll"));
+    EXPECT_TRUE(history.HasTable("histoday"));
+}
+
+TEST(UpgradeSchema, SecondStartLeavesTheDatabaseAsItIs) {
+    MainDatabaseFixture db;
+    ASSERT_EQ(ExecuteStatement("UPDATE system SET s_gridline = 0, s_backpicture = ?", {"C:\\pic.jpg"}), 1);
+    ASSERT_EQ(ExecuteStatement("INSERT INTO festivals (f_name) VALUES ('x')"), 1);
+    const int skins = Count("SELECT count(*) FROM skin");
+    EXPECT_EQ(UpgradeSchema(), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM system"), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM skin"), skins);
+    EXPECT_EQ(Count("SELECT count(*) FROM festivals"), 1);
+    LoadSettings();
+    EXPECT_EQ(Settings().s_gridline, 0);
+    EXPECT_EQ(Settings().s_backpicture, "C:\\pic.jpg");
+}
+
+TEST(UpgradeSchema, OldLayoutGainsTheTwoColumnsAndKeepsItsValues) {
+    TempDir dir;
+    ASSERT_TRUE(OpenDatabase(dir.File("old.dll")));
+    ASSERT_EQ(ExecuteStatement(kOldSystemTable), 1);
+    ASSERT_EQ(ExecuteStatement("INSERT INTO system (s_playtime, s_gridline, s_clockskin, s_backpicture) "
+                               "VALUES (1, 1, 7, 'D:\\it''s.bmp')"),
+              1);
+    ASSERT_EQ(ExecuteStatement("CREATE TABLE skin (k_id, k_type, k_name, k_file)"), 1);
+    ASSERT_EQ(ExecuteStatement("INSERT INTO skin VALUES (7, 0, 'mine', 'mine.bmp')"), 1);
+    EXPECT_EQ(UpgradeSchema(), 1);
+    LoadSettings();
+    EXPECT_EQ(Settings().s_showdatetray, 1);
+    EXPECT_EQ(Settings().s_dateindesktop, 0);
+    EXPECT_EQ(Settings().s_playtime, 1);
+    EXPECT_EQ(Settings().s_clockskin, 7);
+    EXPECT_EQ(Settings().s_backpicture, "D:\\it's.bmp");
+    // The user's own skin table is not touched; missing tables are made.
+    EXPECT_EQ(Count("SELECT count(*) FROM skin"), 1);
+    EXPECT_TRUE(MainDatabase().HasTable("reminder"));
+    EXPECT_EQ(UpgradeSchema(), 1);  // and a second start changes nothing
+    EXPECT_EQ(Count("SELECT count(*) FROM system"), 1);
+    CloseDatabase();
+}
+
+TEST(UpgradeSchema, TablesWithoutSettingsRowGetTheDefaultRow) {
+    TempDir dir;
+    ASSERT_TRUE(OpenDatabase(dir.File("norow.dll")));
+    ASSERT_EQ(ExecuteStatement(kOldSystemTable), 1);
+    EXPECT_EQ(UpgradeSchema(), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM system"), 1);
+    // A setting saved now survives a restart.
+    LoadSettings();
+    Settings().s_gridline = 0;
+    Settings().s_play12 = 1;
+    EXPECT_EQ(SaveSettings(), 1);
+    CloseDatabase();
+    ASSERT_TRUE(OpenDatabase(dir.File("norow.dll")));
+    EXPECT_EQ(UpgradeSchema(), 1);
+    LoadSettings();
+    EXPECT_EQ(Settings().s_gridline, 0);
+    EXPECT_EQ(Settings().s_play12, 1);
+    CloseDatabase();
+}
+
+TEST(UpgradeSchema, AFileThatIsNotADatabaseIsRefusedUntouched) {
+    TempDir dir;
+    const std::string junk = "This is not an SQLite file, just text.\n" + std::string(600, 'x');
+    dir.Write("junk.dll", junk);
+    ASSERT_TRUE(OpenDatabase(dir.File("junk.dll")));  // SQLite reads lazily
+    EXPECT_EQ(UpgradeSchema(), 0);
+    LoadSettings();
+    EXPECT_EQ(Settings().s_showdatetray, 0);
+    EXPECT_EQ(SaveSettings(), 0);
+    CloseDatabase();
+    EXPECT_EQ(dir.Read("junk.dll"), junk);
+}
+
+class RecordingEffects : public SettingsEffects {
+public:
+    void ApplyAutostart(bool enabled) override { autostart.push_back(enabled); }
+    void SetTrayColors(std::uint32_t type, std::int32_t useDefault, std::uint32_t time, std::uint32_t week,
+                       std::uint32_t date) override {
+        colors = {type, static_cast<std::uint32_t>(useDefault), time, week, date};
+        ++colorCalls;
+    }
+    std::vector<bool> autostart;
+    std::vector<std::uint32_t> colors;
+    int colorCalls = 0;
+};
+
+TEST(Settings, SaveWritesEveryFieldAndHandsOnTheEffects) {
+    MainDatabaseFixture db;
+    RecordingEffects effects;
+    SetSettingsEffects(&effects);
+    LoadSettings();
+    SettingsRecord& s = Settings();
+    // A hand colour changed in memory earlier reaches the row with a later save of any caller.
+    s.s_hourcolor = 0x112233;
+    s.s_deskskin = 4;
+    s.s_traydatetype = 2;
+    s.s_traydefaultcolor = 0;
+    s.s_traytimecolor = 0xFF;
+    s.s_trayweekcolor = 0xFF00;
+    s.s_traydatecolor = 0xFF0000;
+    s.s_backpicture = "C:\\Users\\O'Brien\\100%_pic.jpg";
+    EXPECT_EQ(SaveSettings(), 1);
+    EXPECT_EQ(effects.autostart, std::vector<bool>{false});  // removes an entry never written
+    EXPECT_EQ(effects.colors, (std::vector<std::uint32_t>{2, 0, 0xFF, 0xFF00, 0xFF0000}));
+
+    const SettingsRecord saved = s;
+    LoadSettings();
+    EXPECT_EQ(Settings().s_hourcolor, 0x112233);
+    EXPECT_EQ(Settings().s_deskskin, 4);
+    EXPECT_EQ(Settings().s_backpicture, saved.s_backpicture);
+    EXPECT_EQ(Settings().s_traydatecolor, 0xFF0000);
+
+    // The effects run even when the row cannot be written.
+    ASSERT_EQ(ExecuteStatement("DROP TABLE system"), 1);
+    EXPECT_EQ(SaveSettings(), 0);
+    EXPECT_EQ(effects.colorCalls, 2);
+    SetSettingsEffects(nullptr);
+}
+
+TEST(Settings, LoadClampsAndTruncates) {
+    MainDatabaseFixture db;
+    struct Case {
+        int stored, loaded;
+    };
+    for (const Case& c : {Case{12, 0}, Case{-1, 0}, Case{9, 9}, Case{0, 0}}) {
+        ASSERT_EQ(ExecuteStatement("UPDATE system SET s_clocktransparency = ?", {c.stored}), 1);
+        LoadSettings();
+        EXPECT_EQ(Settings().s_clocktransparency, c.loaded) << c.stored;
+    }
+    // 300 bytes of path whose 259-byte cut falls inside a double-byte character.
+    const std::string path = "C:\\" + std::string(255, 'a') + "图片图片图片图片图片图片图片图片图片图片图片.jpg";
+    ASSERT_EQ(ExecuteStatement("UPDATE system SET s_backpicture = ?", {path}), 1);
+    LoadSettings();
+    EXPECT_EQ(Settings().s_backpicture, path.substr(0, 259 - 1));
+    // NULL columns keep 0; a later row overwrites where it is not NULL.
+    ASSERT_EQ(ExecuteStatement("UPDATE system SET s_gridline = 1, s_mintray = 1, s_showclock = NULL"), 1);
+    ASSERT_EQ(ExecuteStatement("INSERT INTO system (s_gridline, s_mintray) VALUES (0, NULL)"), 1);
+    LoadSettings();
+    EXPECT_EQ(Settings().s_gridline, 0);
+    EXPECT_EQ(Settings().s_mintray, 1);
+    EXPECT_EQ(Settings().s_showclock, 0);
+}
+
+TEST(Skins, OrderedByKindThenIdAndLookedUpBothWays) {
+    MainDatabaseFixture db;
+    ASSERT_EQ(ExecuteStatement("DELETE FROM skin"), 1);
+    EXPECT_EQ(LoadSkins(), 1);
+    EXPECT_EQ(FindSkinById(1), nullptr);
+    EXPECT_EQ(FindSkinByPosition(0), nullptr);
+
+    const std::string longName(300, 'n');
+    for (const SqlParams& row : {SqlParams{1, 2, "b", "b.bmp"}, SqlParams{0, 5, longName, "a.bmp"},
+                                 SqlParams{0, 3, SqlValue(), SqlValue()}}) {
+        ASSERT_EQ(ExecuteStatement("INSERT INTO skin (k_type, k_id, k_name, k_file) VALUES (?, ?, ?, ?)", row), 1);
+    }
+    EXPECT_EQ(LoadSkins(), 1);
+    ASSERT_EQ(Skins().Count(), 3u);
+    EXPECT_EQ(FindSkinByPosition(0)->id, 3);
+    EXPECT_EQ(FindSkinByPosition(1)->id, 5);
+    EXPECT_EQ(FindSkinByPosition(2)->id, 2);
+    EXPECT_EQ(FindSkinByPosition(3), nullptr);
+    EXPECT_EQ(FindSkinById(2)->kind, 1);
+    EXPECT_EQ(FindSkinById(3)->name, "");
+    EXPECT_EQ(FindSkinById(5)->name.size(), 259u);
+    EXPECT_EQ(FindSkinById(4), nullptr);
+
+    ASSERT_EQ(ExecuteStatement("DROP TABLE skin"), 1);
+    EXPECT_EQ(LoadSkins(), 1);
+    EXPECT_EQ(Skins().Count(), 0u);
+}
+
+}  // namespace
+}  // namespace rilo
