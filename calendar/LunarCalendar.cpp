@@ -63,10 +63,10 @@ int LunarMonthDays(int lunarYear, int month) {
 
 int LunarYearDays(int lunarYear) {
     if (!InTable(lunarYear)) return 0;
+    // 29 days for each of the twelve regular months, one more for each long one (bits 15..4).
+    std::uint32_t longMonths = Info(lunarYear) & 0xFFF0;
     int days = 348;
-    for (std::uint32_t mask = 0x8000; mask > 0x8; mask >>= 1) {
-        if (Info(lunarYear) & mask) ++days;
-    }
+    for (; longMonths; longMonths &= longMonths - 1) ++days;
     return days + LunarLeapDays(lunarYear);
 }
 
