@@ -39,7 +39,8 @@ int PositiveMod(int value, int modulus) {
 }  // namespace
 
 int MeanModelSolarTermDay(int year, int index) {
-    if (index < 0 || index > 23) return 0;
+    // Far outside this window the 64-bit instant would overflow; no calendar page goes there.
+    if (index < 0 || index > 23 || year < 1 || year > 9999) return 0;
     const std::int64_t t = (kSolarTermMinutes[index] + kBaseMinutes) * kUnitsPerMinute +
                            static_cast<std::int64_t>(year - 1900) * kUnitsPerYear;
     std::int64_t days = t / kUnitsPerDay;

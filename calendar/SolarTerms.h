@@ -6,8 +6,8 @@
 namespace rilo {
 
 // Day of the month (China Standard Time) on which term `index` (0 = 小寒 ... 23 = 冬至)
-// falls in `year`; 0 for an index outside 0 ... 23. 1900-2100 come from the astronomical
-// table; other years from the mean-year model.
+// falls in `year`; 0 for an index outside 0 ... 23 or a year outside 1 ... 9999. 1900-2100
+// come from the astronomical table; other years from the mean-year model.
 int SolarTermDay(int year, int index);
 // Solar-term number 1 ... 24 falling on the date, else 0.
 int SolarTermOfDay(int year, int month, int day);

@@ -1,22 +1,25 @@
 #include "cli/Rilocal.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "base/TextCodec.h"
 #include "calendar/CalendarNames.h"
 #include "calendar/LunarCalendar.h"
 #include "calendar/SolarTerms.h"
+#include "festivals/Festivals.h"
+#include "reminders/Scheduling.h"
+#include "store/Database.h"
 
 namespace rilo {
 namespace {
 
 const char kUsage[] =
-    "usage: rilocal [YEAR MONTH] | rilocal day YYYY-MM-DD | rilocal dump FROM TO";
+    "usage: rilocal [--db FILE] [month] [YEAR MONTH] | day YYYY-MM-DD | dump FROM TO";
 
 // Cells are padded by GBK byte count, which is also the display width (a double-byte
 // character takes two columns), so the grid is built in GBK and converted once at the end.
 constexpr int kCellWidth = 11;
+constexpr int kLabelWidth = 10;
 
 const char* const kRed = "\x1b[31m";
 const char* const kInverse = "\x1b[7m";
@@ -58,13 +61,35 @@ std::string YearNameText(int lunarYear) {
     return YearStemBranch(lunarYear) + "年(" + YearAnimal(lunarYear) + ")";
 }
 
-// The lunar label of a cell: the solar term where one falls, else the lunar day label.
-std::string CellLabel(int y, int m, int d) {
-    const int term = SolarTermOfDay(y, m, d);
-    return term ? SolarTermName(term) : LunarDayLabel(y, m, d);
-}
+// The user's festivals and reminders, when a database was given; calendar facts otherwise.
+class DayData {
+public:
+    explicit DayData(bool withDatabase) : withDatabase_(withDatabase) {}
+    bool withDatabase() const { return withDatabase_; }
 
-std::string MonthGrid(int year, int month, const CliOptions& options) {
+    // The text under a day number: the first festival (the solar term among them), else
+    // the solar term, else the lunar label.
+    std::string CellLabel(int y, int m, int d) const {
+        if (withDatabase_) {
+            const std::vector<FestivalItem> items = GetDayFestivals(y, m, d);
+            if (!items.empty()) return TruncateGbk(items.front().name, kLabelWidth);
+        }
+        const int term = SolarTermOfDay(y, m, d);
+        return term ? SolarTermName(term) : LunarDayLabel(y, m, d);
+    }
+    bool HasReminder(int y, int m, int d) const { return withDatabase_ && HasReminderOnDay(y, m, d); }
+    std::vector<FestivalItem> Festivals(int y, int m, int d) const {
+        return withDatabase_ ? GetDayFestivals(y, m, d) : std::vector<FestivalItem>();
+    }
+    std::vector<DayReminderEntry> Reminders(int y, int m, int d) const {
+        return withDatabase_ ? DayReminders(y, m, d) : std::vector<DayReminderEntry>();
+    }
+
+private:
+    bool withDatabase_;
+};
+
+std::string MonthGrid(int year, int month, const CliOptions& options, const DayData& data) {
     std::string out = Format("%d年%d月", year, month);
     // A month around the new year belongs to two lunar years.
     const LunarDate first = SolarToLunar(year, month, 1);
@@ -79,32 +104,36 @@ std::string MonthGrid(int year, int month, const CliOptions& options) {
         const bool weekend = w == 0 || w == 6;
         std::string head = weekend ? "[" + WeekdayShortName(w) + "]" : " " + WeekdayShortName(w) + " ";
         head = Pad("   " + head, kCellWidth);
+        if (w == 6) head.erase(head.find_last_not_of(' ') + 1);
         if (weekend && options.color) head = kRed + head + kReset;
-        out += w < 6 ? head : head.substr(0, head.find_last_not_of(' ') + 1);
+        out += head;
     }
     out += "\n";
 
+    bool anyReminder = false;
     const int lead = DayOfWeek(year, month, 1);
     const int days = DaysInMonth(year, month);
     for (int row = 0; row * 7 - lead < days; ++row) {
         std::string numbers, labels;
         for (int col = 0; col < 7; ++col) {
             const int d = row * 7 + col - lead + 1;
+            const bool inMonth = d >= 1 && d <= days;
             std::string number, label;
-            if (d >= 1 && d <= days) {
-                number = Format("%5d", d);
-                label = CellLabel(year, month, d);
+            if (inMonth) {
+                const bool reminder = data.HasReminder(year, month, d);
+                anyReminder = anyReminder || reminder;
+                number = Format("%5d", d) + (reminder ? "*" : "");
+                label = data.CellLabel(year, month, d);
                 if (label.size() < 8) label = std::string((8 - label.size()) / 2, ' ') + label;
                 label = " " + label;
             }
             number = Pad(number, kCellWidth);
             label = Pad(label, kCellWidth);
-            if (d >= 1 && d <= days && options.color) {
+            if (inMonth && options.color) {
                 const bool today = options.today.year == year && options.today.month == month &&
                                    options.today.day == d;
-                const bool weekend = col == 0 || col == 6;
                 if (today) number = std::string(kInverse) + number.substr(0, 5) + kReset + number.substr(5);
-                if (weekend) {
+                if (col == 0 || col == 6) {
                     number = kRed + number + kReset;
                     label = kRed + label + kReset;
                 }
@@ -121,25 +150,38 @@ std::string MonthGrid(int year, int month, const CliOptions& options) {
         terms += Format("  %d月%d日 ", month, SolarTermDay(year, i)) + SolarTermNames[i];
     }
     out += "节气" + terms + "\n";
+    if (anyReminder) out += "* 当天有提醒\n";
     return out;
 }
 
-std::string DayFacts(const CliDate& date) {
-    const LunarDate lunar = SolarToLunar(date.year, date.month, date.day);
-    const int term = SolarTermOfDay(date.year, date.month, date.day);
+std::string DayFacts(const CliDate& date, const DayData& data) {
+    const int y = date.year, m = date.month, d = date.day;
+    const LunarDate lunar = SolarToLunar(y, m, d);
+    const int term = SolarTermOfDay(y, m, d);
     std::string out;
-    out += "公历  " + Format("%d年%d月%d日 ", date.year, date.month, date.day) +
-           WeekdayName(DayOfWeek(date.year, date.month, date.day)) + "\n";
-    out += "周数  " + Format("第%d周", WeekOfYear(date.year, date.month, date.day)) + "\n";
-    out += "农历  " + Format("%d年", lunar.year) + LunarDateText(lunar.month, lunar.day, lunar.leap, true) +
-           "\n";
+    out += "公历  " + Format("%d年%d月%d日 ", y, m, d) + WeekdayName(DayOfWeek(y, m, d)) + "\n";
+    out += "周数  " + Format("第%d周", WeekOfYear(y, m, d)) + "\n";
+    out += "农历  " + Format("%d年", lunar.year) + LunarDateText(lunar.month, lunar.day, lunar.leap, true) + "\n";
     out += "年份  " + YearStemBranch(lunar.year) + "年  " + YearAnimal(lunar.year) + "年\n";
-    out += "星座  " + ConstellationOf(date.month, date.day) + "\n";
+    out += "星座  " + ConstellationOf(m, d) + "\n";
     out += "节气  " + (term ? SolarTermName(term) : std::string("无")) + "\n";
+    if (!data.withDatabase()) return out;
+
+    const std::vector<FestivalItem> festivals = data.Festivals(y, m, d);
+    if (festivals.empty()) out += "节日  无\n";
+    for (std::size_t i = 0; i < festivals.size(); ++i) {
+        out += (i == 0 ? "节日  " : "      ") + festivals[i].name + "\n";
+    }
+    const std::vector<DayReminderEntry> reminders = data.Reminders(y, m, d);
+    if (reminders.empty()) out += "提醒  无\n";
+    for (std::size_t i = 0; i < reminders.size(); ++i) {
+        out += (i == 0 ? "提醒  [" : "      [") + ReminderTimeText(reminders[i].time, 1) + "] " +
+               reminders[i].subject + (reminders[i].fired ? " (已提醒)" : "") + "\n";
+    }
     return out;
 }
 
-std::string DumpLine(std::int64_t days) {
+std::string DumpLine(std::int64_t days, const DayData& data) {
     int y, m, d;
     CivilFromDays(days, &y, &m, &d);
     const LunarDate lunar = SolarToLunar(y, m, d);
@@ -149,9 +191,14 @@ std::string DumpLine(std::int64_t days) {
     std::string line = head;
     line += LunarDayLabel(y, m, d);
     line += Format("\t%d\t", SolarTermOfDay(y, m, d));
-    line += YearStemBranch(lunar.year) + "\t" + YearAnimal(lunar.year) + "\t" +
-            ConstellationOf(m, d) + Format("\t%d\n", WeekOfYear(y, m, d));
-    return line;
+    line += YearStemBranch(lunar.year) + "\t" + YearAnimal(lunar.year) + "\t" + ConstellationOf(m, d) +
+            Format("\t%d", WeekOfYear(y, m, d));
+    if (data.withDatabase()) {
+        line += "\t";
+        const std::vector<FestivalItem> items = data.Festivals(y, m, d);
+        for (std::size_t i = 0; i < items.size(); ++i) line += (i ? "、" : "") + items[i].name;
+    }
+    return line + "\n";
 }
 
 bool RangeDate(const std::string& text, CliDate* date, std::string* error) {
@@ -164,6 +211,86 @@ bool RangeDate(const std::string& text, CliDate* date, std::string* error) {
         return false;
     }
     return true;
+}
+
+CliResult RunCommand(const std::vector<std::string>& args, const CliOptions& options, const DayData& data) {
+    std::vector<std::string> rest = args;
+    if (!rest.empty() && rest[0] == "month") rest.erase(rest.begin());
+
+    CliResult r;
+    int number = 0;
+    if (rest.empty() || ParseNumber(rest[0], 1, 4, &number)) {
+        int year = options.today.year, month = options.today.month;
+        if (!rest.empty()) {
+            if (rest.size() != 2) return Fail("expected a year and a month: rilocal YEAR MONTH");
+            year = number;
+            if (!ParseNumber(rest[1], 1, 2, &month)) return Fail("malformed month '" + rest[1] + "'");
+            if (month < 1 || month > 12) return Fail("month " + rest[1] + " is not 1 ... 12");
+            if (year < kLunarFirstYear || year > kLunarLastYear) {
+                return Fail("year " + rest[0] + " is outside 1900 ... 2100");
+            }
+        } else if (year < kLunarFirstYear || year > kLunarLastYear) {
+            return Fail("today lies outside 1900 ... 2100; give a year and a month");
+        }
+        r.out = GbkToUtf8(MonthGrid(year, month, options, data));
+        return r;
+    }
+
+    const std::string& command = rest[0];
+    std::string error;
+    if (command == "day") {
+        if (rest.size() != 2) return Fail("'day' takes one date");
+        CliDate date;
+        if (!RangeDate(rest[1], &date, &error)) return Fail(error);
+        r.out = GbkToUtf8(DayFacts(date, data));
+        return r;
+    }
+    if (command == "dump") {
+        if (rest.size() != 3) return Fail("'dump' takes two dates, FROM and TO");
+        CliDate from, to;
+        if (!RangeDate(rest[1], &from, &error) || !RangeDate(rest[2], &to, &error)) return Fail(error);
+        const std::int64_t first = DaysFromCivil(from.year, from.month, from.day);
+        const std::int64_t last = DaysFromCivil(to.year, to.month, to.day);
+        if (first > last) return Fail("FROM " + rest[1] + " is after TO " + rest[2]);
+        std::string gbk = "date\tlunar_year\tlunar_month\tlunar_day\tleap\tlabel\tterm\tyear_name\tanimal"
+                          "\tconstellation\tweek";
+        gbk += data.withDatabase() ? "\tfestivals\n" : "\n";
+        gbk.reserve(static_cast<std::size_t>(last - first + 1) * 64);
+        for (std::int64_t n = first; n <= last; ++n) gbk += DumpLine(n, data);
+        r.out = GbkToUtf8(gbk);
+        return r;
+    }
+    return Fail("unknown command '" + command + "'");
+}
+
+// Reads the user's festivals and reminders from a database that is never written.
+bool LoadDatabase(const std::string& path, std::string* error) {
+    if (!MainDatabase().OpenReadOnly(path)) {
+        *error = "cannot open database '" + path + "': " + MainDatabase().LastError();
+        return false;
+    }
+    SqlTable probe;
+    if (!MainDatabase().Query("SELECT count(*) FROM sqlite_master", &probe)) {
+        *error = "'" + path + "' is not a database: " + MainDatabase().LastError();
+        return false;
+    }
+    for (const char* table : {"festivals", "reminder"}) {
+        if (!MainDatabase().HasTable(table)) {
+            *error = "'" + path + "' has no " + table + " table; is it a calendar database?";
+            return false;
+        }
+    }
+    if (LoadFestivals() != 1 || LoadReminders() != 1) {
+        *error = "cannot read '" + path + "': " + MainDatabase().LastError();
+        return false;
+    }
+    return true;
+}
+
+void UnloadDatabase() {
+    FreeFestivals();
+    FreeReminders();
+    CloseDatabase();
 }
 
 }  // namespace
@@ -184,7 +311,9 @@ bool ParseIsoDate(const std::string& text, CliDate* date) {
 
 CliResult RunRilocal(const std::vector<std::string>& args, const CliOptions& options) {
     std::size_t i = 0;
-    // Options before the command; a database option arrives with the data store.
+    std::string dbPath;
+    bool withDatabase = false;
+    // Options come before the command.
     while (i < args.size() && args[i].size() > 1 && args[i][0] == '-' &&
            !(args[i][1] >= '0' && args[i][1] <= '9')) {
         if (args[i] == "-h" || args[i] == "--help") {
@@ -192,53 +321,29 @@ CliResult RunRilocal(const std::vector<std::string>& args, const CliOptions& opt
             r.out = std::string(kUsage) + "\n";
             return r;
         }
+        if (args[i] == "--db") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return Fail("--db needs a database file");
+            dbPath = args[i + 1];
+            withDatabase = true;
+            i += 2;
+            continue;
+        }
         return Fail("unknown option '" + args[i] + "'");
     }
     const std::vector<std::string> rest(args.begin() + i, args.end());
 
-    CliResult r;
-    int number = 0;
-    if (rest.empty() || ParseNumber(rest[0], 1, 4, &number)) {
-        int year = options.today.year, month = options.today.month;
-        if (!rest.empty()) {
-            if (rest.size() != 2) return Fail("expected a year and a month: rilocal YEAR MONTH");
-            year = number;
-            if (!ParseNumber(rest[1], 1, 2, &month)) return Fail("malformed month '" + rest[1] + "'");
-            if (month < 1 || month > 12) return Fail("month " + rest[1] + " is not 1 ... 12");
-            if (year < kLunarFirstYear || year > kLunarLastYear) {
-                return Fail("year " + rest[0] + " is outside 1900 ... 2100");
-            }
-        } else if (year < kLunarFirstYear || year > kLunarLastYear) {
-            return Fail("today lies outside 1900 ... 2100; give a year and a month");
-        }
-        r.out = GbkToUtf8(MonthGrid(year, month, options));
-        return r;
-    }
-
-    const std::string& command = rest[0];
+    if (!withDatabase) return RunCommand(rest, options, DayData(false));
     std::string error;
-    if (command == "day") {
-        if (rest.size() != 2) return Fail("'day' takes one date");
-        CliDate date;
-        if (!RangeDate(rest[1], &date, &error)) return Fail(error);
-        r.out = GbkToUtf8(DayFacts(date));
+    if (!LoadDatabase(dbPath, &error)) {
+        UnloadDatabase();
+        CliResult r;
+        r.exitCode = 2;
+        r.err = "rilocal: " + error + "\n";
         return r;
     }
-    if (command == "dump") {
-        if (rest.size() != 3) return Fail("'dump' takes two dates, FROM and TO");
-        CliDate from, to;
-        if (!RangeDate(rest[1], &from, &error) || !RangeDate(rest[2], &to, &error)) return Fail(error);
-        const std::int64_t first = DaysFromCivil(from.year, from.month, from.day);
-        const std::int64_t last = DaysFromCivil(to.year, to.month, to.day);
-        if (first > last) return Fail("FROM " + rest[1] + " is after TO " + rest[2]);
-        std::string gbk = "date\tlunar_year\tlunar_month\tlunar_day\tleap\tlabel\tterm\tyear_name\tanimal"
-                          "\tconstellation\tweek\n";
-        gbk.reserve(static_cast<std::size_t>(last - first + 1) * 64);
-        for (std::int64_t n = first; n <= last; ++n) gbk += DumpLine(n);
-        r.out = GbkToUtf8(gbk);
-        return r;
-    }
-    return Fail("unknown command '" + command + "'");
+    CliResult r = RunCommand(rest, options, DayData(true));
+    UnloadDatabase();
+    return r;
 }
 
 }  // namespace rilo

@@ -1,6 +1,6 @@
-# Fails when a portable core file includes a Windows header; platform code lives in *_win.cpp.
+# Fails when a portable core file includes a Windows header; Win32 code lives in *_win.cpp and *_win.h.
 foreach(file IN LISTS FILES)
-    if(file MATCHES "_win\\.cpp$")
+    if(file MATCHES "_win\\.(cpp|h)$")
         continue()
     endif()
     file(STRINGS "${file}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](windows|windef|winuser|wingdi|winbase)\\.h[>\"]")

@@ -1,5 +1,7 @@
 #include "store/Database.h"
 
+#include "store/GbkLike.h"
+
 #include <sqlite3.h>
 
 #include <climits>
@@ -106,6 +108,8 @@ bool Database::OpenWith(const std::string& path, int flags) {
         return false;
     }
     db_ = db;
+    // The texts are GBK; SQLite's own LIKE would compare them as UTF-8.
+    UseGbkLike(db_);
     // A second program holding the file briefly (a backup tool) should not fail a save.
     sqlite3_busy_timeout(db_, 2000);
     return true;
@@ -117,7 +121,34 @@ bool Database::Open(const std::string& path) {
 
 bool Database::OpenReadOnly(const std::string& path) { return OpenWith(path, SQLITE_OPEN_READONLY); }
 
+sqlite3_stmt* Database::Prepare(const std::string& sql) {
+    auto it = cache_.find(sql);
+    if (it != cache_.end()) {
+        sqlite3_stmt* stmt = it->second;
+        cache_.erase(it);  // in use: a nested call prepares its own
+        return stmt;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK ||
+        !stmt) {
+        lastError_ = sqlite3_errmsg(db_);
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    return stmt;
+}
+
+void Database::Release(const std::string& sql, sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    // Statement texts are fixed, but a few are composed (filters); keep the cache small.
+    constexpr std::size_t kMaxCached = 64;
+    if (cache_.size() >= kMaxCached || !cache_.emplace(sql, stmt).second) sqlite3_finalize(stmt);
+}
+
 void Database::Close() {
+    for (auto& entry : cache_) sqlite3_finalize(entry.second);
+    cache_.clear();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -129,20 +160,15 @@ int Database::Execute(const std::string& sql, const SqlParams& params) {
         lastError_ = "no database is open";
         return 0;
     }
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK ||
-        !stmt) {
-        lastError_ = sqlite3_errmsg(db_);
-        sqlite3_finalize(stmt);
-        return 0;
-    }
+    sqlite3_stmt* stmt = Prepare(sql);
+    if (!stmt) return 0;
     int rc = SQLITE_MISUSE;
     if (Bind(stmt, params)) {
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         }
     }
     if (rc != SQLITE_DONE) lastError_ = sqlite3_errmsg(db_);
-    sqlite3_finalize(stmt);
+    Release(sql, stmt);
     return rc == SQLITE_DONE ? 1 : 0;
 }
 
@@ -152,13 +178,8 @@ bool Database::Query(const std::string& sql, const SqlParams& params, SqlTable* 
         lastError_ = "no database is open";
         return false;
     }
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK ||
-        !stmt) {
-        lastError_ = sqlite3_errmsg(db_);
-        sqlite3_finalize(stmt);
-        return false;
-    }
+    sqlite3_stmt* stmt = Prepare(sql);
+    if (!stmt) return false;
     const int columns = sqlite3_column_count(stmt);
     table->Reset(columns);
     int rc = SQLITE_MISUSE;
@@ -178,7 +199,7 @@ bool Database::Query(const std::string& sql, const SqlParams& params, SqlTable* 
         lastError_ = sqlite3_errmsg(db_);
         table->Reset(columns);
     }
-    sqlite3_finalize(stmt);
+    Release(sql, stmt);
     return ok;
 }
 
@@ -190,6 +211,14 @@ bool Database::HasTable(const std::string& name) {
     SqlTable t;
     return Query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", {name}, &t) &&
            t.rows() > 0;
+}
+
+ReadBatch::ReadBatch(Database& db) : db_(db) {
+    if (db_.IsOpen() && sqlite3_get_autocommit(db_.handle())) began_ = db_.Execute("BEGIN") == 1;
+}
+
+ReadBatch::~ReadBatch() {
+    if (began_) db_.Execute("COMMIT");
 }
 
 Database& MainDatabase() {

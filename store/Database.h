@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace rilo {
 
@@ -93,8 +95,26 @@ public:
 
 private:
     bool OpenWith(const std::string& path, int flags);
+    // Prepared once and reset after each use: the month views repeat the same few queries.
+    sqlite3_stmt* Prepare(const std::string& sql);
+    void Release(const std::string& sql, sqlite3_stmt* stmt);
     sqlite3* db_ = nullptr;
     std::string lastError_;
+    std::unordered_map<std::string, sqlite3_stmt*> cache_;
+};
+
+// Groups the reads of a burst of queries into one transaction, so the file is locked and
+// checked once instead of once per query. Does nothing inside a transaction already open.
+class ReadBatch {
+public:
+    explicit ReadBatch(Database& db);
+    ~ReadBatch();
+    ReadBatch(const ReadBatch&) = delete;
+    ReadBatch& operator=(const ReadBatch&) = delete;
+
+private:
+    Database& db_;
+    bool began_ = false;
 };
 
 // The program's one connection to "RiloCalendar.dll".

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
+#include "base/Clock.h"
 #include "base/TextCodec.h"
 #include "cli/Rilocal.h"
+#include "store/Database.h"
+#include "tests/support/TestFiles.h"
 
 namespace rilo {
 namespace {
@@ -148,6 +152,96 @@ TEST(Rilocal, ParsesIsoDatesStrictly) {
     EXPECT_FALSE(ParseIsoDate("+008-02-07", &d));
     EXPECT_FALSE(ParseIsoDate("2009-02-29", &d));
     EXPECT_FALSE(ParseIsoDate("", &d));
+}
+
+// A user's database: two festivals and a solar-term-day festival, one reminder to come and
+// one that has fired.
+class RilocalWithDatabase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path_ = dir_.File("RiloCalendar.dll");
+        Database db;
+        ASSERT_TRUE(db.Open(path_));
+        ASSERT_EQ(UpgradeSchema(db), 1);
+        const char* festival =
+            "INSERT INTO festivals (f_enable, f_color, f_name, f_type, f_beginyear, f_month, f_day, f_weekno,"
+            " f_week, f_order) VALUES (1, ?, ?, ?, 1900, ?, ?, 0, 0, ?)";
+        ASSERT_EQ(db.Execute(festival, {255, "O'Neil日", 0, 2, 7, 5}), 1);
+        ASSERT_EQ(db.Execute(festival, {255, "测试节", 1, 1, 1, 1}), 1);
+        ASSERT_EQ(db.Execute(festival, {255, "迎春会", 0, 2, 4, 3}), 1);
+        const char* reminder =
+            "INSERT INTO reminder (r_subject, r_enable, r_alarmtime, r_lastalarmtime, r_endtime, r_freq)"
+            " VALUES (?, ?, ?, ?, ?, 0)";
+        const long long end = LocalTime(2100, 1, 1);
+        ASSERT_EQ(db.Execute(reminder, {"开会", 1, (long long)LocalTime(2008, 2, 7, 9, 30), 0, end}), 1);
+        ASSERT_EQ(db.Execute(reminder, {"早饭", 0, (long long)LocalTime(2008, 2, 8, 8, 0),
+                                        (long long)LocalTime(2008, 2, 7, 8, 0), end}),
+                  1);
+        db.Close();
+        original_ = dir_.Read("RiloCalendar.dll");
+    }
+    void TearDown() override { EXPECT_EQ(dir_.Read("RiloCalendar.dll"), original_) << "the database changed"; }
+
+    CliResult RunDb(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--db", path_});
+        return RunCli(args);
+    }
+
+    test::TempDir dir_;
+    std::string path_;
+    std::string original_;
+};
+
+TEST_F(RilocalWithDatabase, DayListsFestivalsInOrderAndReminders) {
+    const CliResult r = RunDb({"day", "2008-02-07"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string out = Utf8ToGbk(r.out);
+    EXPECT_NE(out.find("节日  测试节\n      O'Neil日\n"), std::string::npos) << r.out;
+    EXPECT_NE(out.find("提醒  [08:00] 早饭 (已提醒)\n      [09:30] 开会\n"), std::string::npos) << r.out;
+    const CliResult none = RunDb({"day", "2008-02-09"});
+    EXPECT_NE(Utf8ToGbk(none.out).find("节日  无\n提醒  无\n"), std::string::npos) << none.out;
+}
+
+TEST_F(RilocalWithDatabase, MonthShowsFirstFestivalAndMarksReminders) {
+    const CliResult r = RunDb({"month", "2008", "2"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string grid = Utf8ToGbk(r.out);
+    EXPECT_NE(grid.find("迎春会"), std::string::npos);  // before the solar term of 02-04
+    EXPECT_NE(grid.find("测试节"), std::string::npos);
+    EXPECT_EQ(grid.find("一月大"), std::string::npos);
+    EXPECT_NE(grid.find("    7*"), std::string::npos);
+    EXPECT_EQ(grid.find("    8*"), std::string::npos);
+    EXPECT_NE(grid.find("* 当天有提醒"), std::string::npos);
+}
+
+TEST_F(RilocalWithDatabase, DumpAddsTheFestivalColumn) {
+    const CliResult r = RunDb({"dump", "2008-02-04", "2008-02-07"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> lines = Lines(Utf8ToGbk(r.out));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].substr(lines[0].rfind('\t')), "\tfestivals");
+    EXPECT_EQ(lines[1].substr(lines[1].rfind('\t')), "\t迎春会、立春");
+    EXPECT_EQ(lines[2].substr(lines[2].rfind('\t')), "\t");
+    EXPECT_EQ(lines[4].substr(lines[4].rfind('\t')), "\t测试节、O'Neil日");
+}
+
+TEST_F(RilocalWithDatabase, BadDatabasesAreRefusedAndLeftAlone) {
+    dir_.Write("junk.dll", "not a database at all, just some words to fill a page");
+    Database partial;
+    ASSERT_TRUE(partial.Open(dir_.File("partial.dll")));
+    ASSERT_EQ(partial.Execute("CREATE TABLE festivals (f_id)"), 1);
+    partial.Close();
+    const std::string partialBytes = dir_.Read("partial.dll");
+    for (const char* name : {"missing.dll", "junk.dll", "partial.dll"}) {
+        const CliResult r = RunCli({"--db", dir_.File(name), "day", "2008-02-07"});
+        EXPECT_EQ(r.exitCode, 2) << name;
+        EXPECT_TRUE(r.out.empty()) << name;
+        EXPECT_EQ(Lines(r.err).size(), 1u) << name << ": " << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(dir_.File("missing.dll"))));
+    EXPECT_EQ(dir_.Read("junk.dll"), "not a database at all, just some words to fill a page");
+    EXPECT_EQ(dir_.Read("partial.dll"), partialBytes);
+    EXPECT_EQ(RunCli({"--db"}).exitCode, 2);
 }
 
 }  // namespace

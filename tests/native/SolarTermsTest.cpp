@@ -78,6 +78,7 @@ TEST(SolarTerms, OutsideTheTableAndBadArguments) {
         EXPECT_GE(SolarTermDay(year, 0), 4) << year;
         EXPECT_LE(SolarTermDay(year, 0), 8) << year;
     }
+    for (int year : {0, -40000, 10000, 2147483647}) EXPECT_EQ(SolarTermDay(year, 0), 0) << year;
 }
 
 TEST(YearNames, StemBranchAndAnimal) {

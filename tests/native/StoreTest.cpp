@@ -2,6 +2,10 @@
 
 #include <filesystem>
 
+#include "festivals/Festivals.h"
+#include "notes/Notes.h"
+#include "reminders/Reminders.h"
+#include "store/Collections.h"
 #include "store/Database.h"
 #include "store/Settings.h"
 #include "store/Skins.h"
@@ -299,6 +303,21 @@ TEST(Skins, OrderedByKindThenIdAndLookedUpBothWays) {
     ASSERT_EQ(ExecuteStatement("DROP TABLE skin"), 1);
     EXPECT_EQ(LoadSkins(), 1);
     EXPECT_EQ(Skins().Count(), 0u);
+}
+
+TEST(Collections, FreeCollectionsEmptiesAllFour) {
+    MainDatabaseFixture db;
+    ASSERT_EQ(ExecuteStatement("INSERT INTO festivals (f_name, f_month, f_day) VALUES ('a', 1, 1)"), 1);
+    ASSERT_EQ(ExecuteStatement("INSERT INTO reminder (r_subject) VALUES ('b')"), 1);
+    ASSERT_EQ(ExecuteStatement("INSERT INTO memo (m_title, m_rtf) VALUES ('c', 'c.dat')"), 1);
+    LoadFestivals();
+    LoadReminders();
+    LoadNotes();
+    LoadSkins();
+    ASSERT_EQ(Festivals().Count() + Reminders().Count() + Notes().Count(), 3u);
+    ASSERT_GT(Skins().Count(), 0u);
+    FreeCollections();
+    EXPECT_EQ(Festivals().Count() + Reminders().Count() + Notes().Count() + Skins().Count(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+// The mark-up texts that describe a day: the month grid's tooltip and the today line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "festivals/Festivals.h"
+#include "reminders/Scheduling.h"
+
+namespace rilo {
+
+// Built from the day's festival items (sorted, the solar term included) and reminder entries
+// (in time order). Outside the lunar table the lunar words are left out.
+std::string DayInfoTextFrom(int year, int month, int day, const std::vector<FestivalItem>& festivals,
+                            const std::vector<DayReminderEntry>& reminders);
+std::string TodayTextFrom(int year, int month, int day, const std::vector<FestivalItem>& festivals,
+                          const std::vector<DayReminderEntry>& reminders);
+
+// The same for the day's festivals and reminders as the collections hold them now.
+std::string DayInfoText(int year, int month, int day);
+std::string TodayText(int year, int month, int day);
+
+}  // namespace rilo

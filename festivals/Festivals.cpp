@@ -1,0 +1,191 @@
+#include "festivals/Festivals.h"
+
+#include <algorithm>
+
+#include "base/TextCodec.h"
+#include "calendar/CalendarNames.h"
+#include "calendar/LunarCalendar.h"
+#include "calendar/SolarTerms.h"
+#include "store/Database.h"
+
+namespace rilo {
+namespace {
+
+const char* const kLoadStatement =
+    "SELECT f_id, f_enable, f_color, f_name, f_type, f_beginyear, f_month, f_day, f_weekno, "
+    "f_week, f_order FROM festivals";
+const char* const kInsertStatement =
+    "INSERT INTO festivals (f_enable, f_color, f_name, f_type, f_beginyear, f_month, f_day, "
+    "f_weekno, f_week, f_order) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+const char* const kUpdateStatement =
+    "UPDATE festivals SET f_enable = ?, f_color = ?, f_name = ?, f_type = ?, f_beginyear = ?, "
+    "f_month = ?, f_day = ?, f_weekno = ?, f_week = ?, f_order = ? WHERE f_id = ?";
+const char* const kDeleteStatement = "DELETE FROM festivals WHERE f_id = ?";
+
+// Years whose days are answered. The mean-year solar-term model is exact enough and free of
+// overflow well inside this window; nobody views a calendar page beyond it.
+constexpr int kFirstAnsweredYear = 1;
+constexpr int kLastAnsweredYear = 9999;
+
+// A name field holds at most kFestivalNameBytes and ends at its first zero byte.
+std::string FestivalName(const std::string& text) {
+    return TruncateGbk(text.substr(0, text.find('\0')), kFestivalNameBytes);
+}
+
+// An integer column stored into a field of its record's width (NULL stays 0).
+template <typename Field>
+Field Column(const SqlTable& table, int row, int column) {
+    return static_cast<Field>(table.Int64(row, column));
+}
+
+// The values of every column but f_id, in statement order; the colour is written as the
+// signed 32-bit number earlier releases stored.
+SqlParams ColumnValues(const FestivalRecord& r) {
+    return {static_cast<int>(r.enabled),
+            static_cast<int>(static_cast<std::int32_t>(r.colour)),
+            r.name,
+            static_cast<int>(r.type),
+            static_cast<int>(r.beginYear),
+            static_cast<int>(r.month),
+            static_cast<int>(r.day),
+            static_cast<int>(r.weekNumber),
+            static_cast<int>(r.weekday),
+            static_cast<int>(r.order)};
+}
+
+// What a day's matching needs, computed once per day rather than once per festival.
+struct DayFacts {
+    int year, month, day;
+    int weekday;
+    int ordinal;         // 1 ... 5: which occurrence of its weekday from the month's start
+    int ordinalFromEnd;  // 1 ... 5: the same from the month's end
+    LunarDate lunar;     // month 0 outside the lunar table
+    int lunarMonthLength;
+};
+
+DayFacts FactsOf(int year, int month, int day) {
+    DayFacts f;
+    f.year = year;
+    f.month = month;
+    f.day = day;
+    f.weekday = DayOfWeek(year, month, day);
+    f.ordinal = WeekdayOrdinal(year, month, day);
+    f.ordinalFromEnd = (DaysInMonth(year, month) - day) / 7 + 1;
+    f.lunar = SolarToLunar(year, month, day);
+    f.lunarMonthLength = f.lunar.month == 0 ? 0
+                         : f.lunar.leap    ? LunarLeapDays(f.lunar.year)
+                                           : LunarMonthDays(f.lunar.year, f.lunar.month);
+    return f;
+}
+
+bool Matches(const FestivalRecord& r, const DayFacts& f) {
+    if (r.enabled == 0 || f.year < r.beginYear) return false;
+    switch (r.type) {
+        case kFestivalGregorian:
+            return r.month == f.month && r.day == f.day;
+        case kFestivalLunar:
+            // Never in a leap month. Day 0 is the month's last day, so a festival on the last
+            // day of a month that has 29 days in some years and 30 in others is always found.
+            if (f.lunar.month == 0 || f.lunar.leap || r.month != f.lunar.month) return false;
+            return r.day == 0 ? f.lunar.day == f.lunarMonthLength : r.day == f.lunar.day;
+        case kFestivalWeekday:
+            if (r.month != f.month || r.weekday != f.weekday) return false;
+            if (r.weekNumber >= 1 && r.weekNumber <= 4) return f.ordinal == r.weekNumber;
+            if (r.weekNumber == kLastWeekday || r.weekNumber == kSecondToLastWeekday) {
+                return f.ordinalFromEnd == r.weekNumber - 4;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+RecordCollection<FestivalRecord>& Festivals() {
+    static RecordCollection<FestivalRecord> festivals;
+    return festivals;
+}
+
+int LoadFestivals() {
+    RecordCollection<FestivalRecord>& festivals = Festivals();
+    festivals.Clear();
+    SqlTable table;
+    if (!QueryTable(kLoadStatement, {}, &table)) return 1;
+    for (int row = 0; row < table.rows(); ++row) {
+        auto record = std::make_unique<FestivalRecord>();
+        record->id = Column<std::int32_t>(table, row, 0);
+        record->enabled = Column<std::uint8_t>(table, row, 1);
+        record->colour = Column<std::uint32_t>(table, row, 2);
+        if (!table.IsNull(row, 3)) record->name = FestivalName(table.Text(row, 3));
+        record->type = Column<std::uint8_t>(table, row, 4);
+        record->beginYear = Column<std::uint16_t>(table, row, 5);
+        record->month = Column<std::uint8_t>(table, row, 6);
+        record->day = Column<std::uint8_t>(table, row, 7);
+        record->weekNumber = Column<std::uint8_t>(table, row, 8);
+        record->weekday = Column<std::uint8_t>(table, row, 9);
+        record->order = Column<std::uint8_t>(table, row, 10);
+        const std::int32_t key = record->id;
+        festivals.Insert(key, std::move(record));  // a second row with one id is ignored
+    }
+    return 1;
+}
+
+FestivalRecord* FindFestival(std::int32_t id) { return Festivals().Find(id); }
+
+FestivalRecord* AddFestival(std::unique_ptr<FestivalRecord> record) {
+    if (!record) return nullptr;
+    record->name = FestivalName(record->name);
+    if (!ExecuteStatement(kInsertStatement, ColumnValues(*record))) return nullptr;
+    record->id = static_cast<std::int32_t>(MainDatabase().LastInsertRowId());
+    // A record still held under the new id stands for a row that is gone (the database reuses
+    // the id of a deleted last row): the new row is what the table holds now.
+    Festivals().Remove(record->id);
+    const std::int32_t key = record->id;
+    return Festivals().Insert(key, std::move(record));
+}
+
+int UpdateFestival(FestivalRecord& record) {
+    record.name = FestivalName(record.name);
+    SqlParams params = ColumnValues(record);
+    params.emplace_back(static_cast<int>(record.id));
+    return ExecuteStatement(kUpdateStatement, params);
+}
+
+int DeleteFestival(std::int32_t id) {
+    if (!ExecuteStatement(kDeleteStatement, {static_cast<int>(id)})) return 0;
+    Festivals().Remove(id);  // the returned record is freed here
+    return 1;
+}
+
+void FreeFestivals() { Festivals().Clear(); }
+
+std::vector<FestivalItem> GetDayFestivals(int year, int month, int day) {
+    std::vector<FestivalItem> items;
+    if (year < kFirstAnsweredYear || year > kLastAnsweredYear || !IsValidDate(year, month, day)) {
+        return items;
+    }
+    const DayFacts facts = FactsOf(year, month, day);
+    for (const auto& entry : Festivals()) {
+        const FestivalRecord& r = *entry.second;
+        if (Matches(r, facts)) items.push_back({r.order, r.name, r.colour});
+    }
+    const int term = SolarTermOfDay(year, month, day);
+    if (term != 0) items.push_back({kOrderSolarTerm, SolarTermName(term), kSolarTermColour});
+    std::stable_sort(items.begin(), items.end(),
+                     [](const FestivalItem& a, const FestivalItem& b) { return a.order < b.order; });
+    return items;
+}
+
+std::vector<FestivalItem> GetDayFestivals(int year, int month, int day, std::string* lunarLabel) {
+    if (lunarLabel) *lunarLabel = LunarDayLabel(year, month, day);
+    return GetDayFestivals(year, month, day);
+}
+
+std::string FestivalPriorityText(int order) {
+    if (order == kOrderHigh) return "高";
+    if (order == kOrderLow) return "低";
+    return "中";
+}
+
+}  // namespace rilo

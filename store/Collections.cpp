@@ -1,0 +1,17 @@
+#include "store/Collections.h"
+
+#include "festivals/Festivals.h"
+#include "notes/Notes.h"
+#include "reminders/Reminders.h"
+#include "store/Skins.h"
+
+namespace rilo {
+
+void FreeCollections() {
+    FreeFestivals();
+    FreeReminders();
+    FreeNotes();
+    Skins().Clear();
+}
+
+}  // namespace rilo
