@@ -9,6 +9,17 @@ export RILO_BUILD="$BUILD" TZ=Asia/Shanghai
 
 bash "$ROOT/scripts/setup.sh" || { echo "setup failed"; exit 1; }
 
+# One virtual display for every Windows test of the run.
+if [ -z "${DISPLAY:-}" ]; then
+    n=90
+    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    trap 'kill "$XVFB_PID" 2>/dev/null' EXIT
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.2; done
+    export DISPLAY=":$n"
+fi
+
 declare -a summary=()
 failed=0
 
