@@ -13,7 +13,8 @@ tmp="$(mktemp -d)"; trap 'rm -rf "$tmp"' EXIT
 "${RUN[@]}" 2008 2 >"$tmp/out" 2>"$tmp/err"; rc=$?
 check "month grid exits 0" $rc
 grep -q '2008年2月  丁亥年(猪) / 戊子年(鼠)' "$tmp/out"; check "month grid header in UTF-8" $?
-[ ! -s "$tmp/err" ]; check "month grid writes nothing to stderr: $(head -c 200 "$tmp/err")" $?
+[ ! -s "$tmp/err" ]; rc=$?
+check "month grid writes nothing to stderr: $(head -c 200 "$tmp/err")" $rc
 
 "${RUN[@]}" day 2008-02-07 >"$tmp/out" 2>"$tmp/err"; rc=$?
 check "day exits 0" $rc

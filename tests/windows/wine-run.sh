@@ -8,7 +8,13 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
 case "${TZ:-}" in
     Asia/Shanghai) export TZ=CST-8 ;;
 esac
-# Windows need a display: a virtual one when none is given.
+# Console programs run without a display: a display that ends under a lingering Wine process
+# makes it write to our stderr.
+if [ -n "${RILO_WINE_CONSOLE:-}" ]; then
+    unset DISPLAY
+    exec wine "$@"
+fi
+# Windows need a display: a virtual one when none is given (scripts/test.sh gives one).
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24" wine "$@"
 fi
