@@ -9,16 +9,21 @@ export RILO_BUILD="$BUILD" TZ=Asia/Shanghai
 
 bash "$ROOT/scripts/setup.sh" || { echo "setup failed"; exit 1; }
 
-# One virtual display for every Windows test of the run.
+# One virtual display for every Windows test of the run. Wine's desktop process lives as long
+# as its server and keeps the display it started on, so the server starts afresh here too.
+export WINEPREFIX="$BUILD/wineprefix"
+stop_wine() { wineserver -k >/dev/null 2>&1 || true; }
+XVFB_PID=""
 if [ -z "${DISPLAY:-}" ]; then
     n=90
     while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     XVFB_PID=$!
-    trap 'kill "$XVFB_PID" 2>/dev/null' EXIT
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.2; done
     export DISPLAY=":$n"
 fi
+stop_wine
+trap 'stop_wine; [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null' EXIT
 
 declare -a summary=()
 failed=0

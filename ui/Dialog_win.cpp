@@ -1,0 +1,104 @@
+#include "ui/Dialog_win.h"
+
+#include "ui/Window_win.h"
+
+namespace rilo {
+
+CDialog::CDialog(UINT templateId, HWND parent) : templateId_(templateId), parent_(parent) {}
+
+CDialog::~CDialog() {
+    if (hwnd_ != nullptr) {
+        SetWindowLongPtrW(hwnd_, DWLP_USER, 0);
+        HWND hwnd = hwnd_;
+        hwnd_ = nullptr;
+        DestroyWindow(hwnd);
+    }
+}
+
+INT_PTR CDialog::DoModal() {
+    if (hwnd_ != nullptr) {
+        return -1;
+    }
+    modal_ = true;
+    const INT_PTR result = DialogBoxParamW(ResourceModule(), MAKEINTRESOURCEW(templateId_), parent_,
+                                           StaticDialogProc, reinterpret_cast<LPARAM>(this));
+    modal_ = false;
+    return result;
+}
+
+HWND CDialog::CreateModeless() {
+    if (hwnd_ != nullptr) {
+        return hwnd_;
+    }
+    modal_ = false;
+    return CreateDialogParamW(ResourceModule(), MAKEINTRESOURCEW(templateId_), parent_,
+                              StaticDialogProc, reinterpret_cast<LPARAM>(this));
+}
+
+void CDialog::EndDialog(INT_PTR result) {
+    if (hwnd_ == nullptr) {
+        return;
+    }
+    if (modal_) {
+        ::EndDialog(hwnd_, result);
+    } else {
+        DestroyWindow(hwnd_);
+    }
+}
+
+CDialog* CDialog::FromHandle(HWND hwnd) {
+    if (hwnd == nullptr ||
+        reinterpret_cast<DLGPROC>(GetWindowLongPtrW(hwnd, DWLP_DLGPROC)) != StaticDialogProc) {
+        return nullptr;
+    }
+    return reinterpret_cast<CDialog*>(GetWindowLongPtrW(hwnd, DWLP_USER));
+}
+
+bool CDialog::OnCommand(int id, int, HWND) {
+    // Keyboard Enter and Escape arrive as these two; swallowing them keeps the dialog open.
+    return id == IDOK || id == IDCANCEL;
+}
+
+INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnInitDialog();
+    case WM_COMMAND:
+        return OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)) ? TRUE : FALSE;
+    case WM_CLOSE:
+        OnClose();
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR CDialog::SetResult(LRESULT result) {
+    SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
+INT_PTR CALLBACK CDialog::StaticDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CDialog* self = nullptr;
+    if (message == WM_INITDIALOG) {
+        self = reinterpret_cast<CDialog*>(lParam);
+        if (self != nullptr) {
+            self->hwnd_ = hwnd;
+            SetWindowLongPtrW(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(self));
+        }
+    } else {
+        self = reinterpret_cast<CDialog*>(GetWindowLongPtrW(hwnd, DWLP_USER));
+    }
+    if (self == nullptr) {
+        return FALSE;
+    }
+    const INT_PTR result = self->HandleMessage(message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, DWLP_USER, 0);
+        self->hwnd_ = nullptr;
+        self->OnFinalMessage();
+    }
+    return result;
+}
+
+}  // namespace rilo
