@@ -8,14 +8,11 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
 case "${TZ:-}" in
     Asia/Shanghai) export TZ=CST-8 ;;
 esac
-# Console programs run without a display: a display that ends under a lingering Wine process
-# makes it write to our stderr.
-if [ -n "${RILO_WINE_CONSOLE:-}" ]; then
-    unset DISPLAY
-    exec wine "$@"
-fi
-# Windows need a display: a virtual one when none is given (scripts/test.sh gives one).
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+# Wine's desktop process lives as long as its server and keeps the display the first program
+# found, so the display is given once for a whole test run (scripts/test.sh starts one).
+# Console programs need none; a window-making program run by hand without one gets a virtual
+# display of its own, which works while no other Wine program is running.
+if [ -z "${DISPLAY:-}" ] && [ -z "${RILO_WINE_CONSOLE:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24" wine "$@"
 fi
 exec wine "$@"
