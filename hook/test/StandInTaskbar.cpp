@@ -1,0 +1,153 @@
+// A stand-in taskbar: the three shell windows (clipping their children, as the shell's do) the hook looks for, a clock that paints a plain
+// colour, and queries the hook tests ask. Ends on kQuit, WM_CLOSE or after a bounded time.
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "hook/test/StandInTaskbar.h"
+
+namespace {
+
+HWND g_clock = nullptr;
+LONG g_sizeCount = 0;
+
+void FillClient(HWND hwnd, HDC dc, COLORREF color) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &rc, brush);
+    DeleteObject(brush);
+}
+
+LRESULT CountPixels(COLORREF color, int tolerance) {
+    RECT rc;
+    GetClientRect(g_clock, &rc);
+    const int w = rc.right, h = rc.bottom;
+    HDC windowDC = GetDC(g_clock);
+    HDC memory = CreateCompatibleDC(windowDC);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    LRESULT count = 0;
+    if (bitmap && bits) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, w, h, windowDC, 0, 0, SRCCOPY);
+        GdiFlush();
+        const DWORD* pixel = static_cast<const DWORD*>(bits);
+        for (int i = 0; i < w * h; ++i) {
+            const int b = pixel[i] & 0xFF, g = (pixel[i] >> 8) & 0xFF, r = (pixel[i] >> 16) & 0xFF;
+            if (std::abs(r - GetRValue(color)) <= tolerance && std::abs(g - GetGValue(color)) <= tolerance &&
+                std::abs(b - GetBValue(color)) <= tolerance)
+                ++count;
+        }
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(g_clock, windowDC);
+    return count;
+}
+
+LRESULT CALLBACK TaskbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SIZE:
+        ++g_sizeCount;
+        return 0;
+    case standin::kCountPixels:
+        return CountPixels(static_cast<COLORREF>(wParam), static_cast<int>(lParam));
+    case standin::kCountSizes:
+        return g_sizeCount;
+    case standin::kQuit:
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_TIMER:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK NotifyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        FillClient(hwnd, dc, standin::kNotifyColor);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        FillClient(hwnd, reinterpret_cast<HDC>(wParam), standin::kNotifyColor);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ClockProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        FillClient(hwnd, dc, standin::kClockColor);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_TIMECHANGE:
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+ATOM Register(const wchar_t* name, WNDPROC proc, HINSTANCE instance) {
+    WNDCLASSW wc = {};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.lpszClassName = name;
+    return RegisterClassW(&wc);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
+    // Never outlives its test: the first argument gives seconds, at most 60.
+    int seconds = commandLine && *commandLine ? _wtoi(commandLine) : 60;
+    if (seconds <= 0 || seconds > 60) seconds = 60;
+
+    if (!Register(L"Shell_TrayWnd", TaskbarProc, instance) || !Register(L"TrayNotifyWnd", NotifyProc, instance) ||
+        !Register(L"TrayClockWClass", ClockProc, instance))
+        return 2;
+    const int taskbarWidth = 600, taskbarHeight = standin::kClockHeight;
+    HWND taskbar = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"Shell_TrayWnd", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                                   0, GetSystemMetrics(SM_CYSCREEN) - taskbarHeight, taskbarWidth, taskbarHeight,
+                                   nullptr, nullptr, instance, nullptr);
+    HWND notify = CreateWindowExW(0, L"TrayNotifyWnd", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, taskbarWidth - 300, 0, 300,
+                                  taskbarHeight, taskbar, nullptr, instance, nullptr);
+    g_clock = CreateWindowExW(0, L"TrayClockWClass", L"", WS_CHILD | WS_VISIBLE, 100, 0, standin::kClockWidth,
+                              standin::kClockHeight, notify, nullptr, instance, nullptr);
+    if (!taskbar || !notify || !g_clock) return 3;
+    SetTimer(taskbar, 1, seconds * 1000u, nullptr);
+
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
