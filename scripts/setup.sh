@@ -89,15 +89,18 @@ fi
 
 # 4. A Wine prefix of the build's own, with Chinese font replacements.
 export WINEPREFIX="$BUILD/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
-if [ ! -f "$WINEPREFIX/.rilo-ready" ]; then
+if [ ! -f "$WINEPREFIX/.rilo-ready-2" ]; then
     say "creating the Wine prefix"
     mkdir -p "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1 || true
-    for face in "宋体" "SimSun" "NSimSun" "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "微软雅黑" "Microsoft YaHei"; do
-        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1
+    # The program's faces, so that Chinese text never renders as boxes.
+    for face in "宋体" "SimSun" "NSimSun" "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "微软雅黑" "Microsoft YaHei" \
+                "Fixedsys"; do
+        LC_ALL=C.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \
+            /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1
     done
     wineserver -w || true
-    touch "$WINEPREFIX/.rilo-ready"
+    touch "$WINEPREFIX/.rilo-ready-2"
 fi
 
 say "ready"

@@ -1,13 +1,38 @@
 #!/usr/bin/env bash
-# Sets the machine up, builds RiloCalendar and starts it: for now the command-line
-# calendar, which shows this month.
+# Sets the machine up, builds RiloCalendar and starts it under Wine. The program and its data
+# live in build/app: the delivered database is copied there once, so what you enter stays.
+# Without a display it runs on a virtual one and saves screenshots instead.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${RILO_BUILD:-$ROOT/build}"
-export RILO_BUILD="$BUILD"
+export RILO_BUILD="$BUILD" WINEPREFIX="$BUILD/wineprefix"
 
 bash "$ROOT/scripts/setup.sh"
-cmake -S "$ROOT" -B "$BUILD/native" -G Ninja -DRILO_DEPS_DIR="$BUILD/deps" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD/native" --target rilocal >/dev/null
-exec "$BUILD/native/rilocal" "$@"
+cmake -S "$ROOT" -B "$BUILD/win32" -G Ninja -DRILO_DEPS_DIR="$BUILD/deps" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" >/dev/null
+cmake --build "$BUILD/win32" --target RiloCalendar rilo_hook delivered_data >/dev/null
+
+APP="$BUILD/app"
+mkdir -p "$APP"
+cp -f "$BUILD/win32/RiloCalendar.exe" "$BUILD/win32/RiloHook.dll" "$APP/"
+[ -f "$APP/RiloCalendar.dll" ] || cp "$BUILD/win32/RiloCalendar.dll" "$APP/"
+[ -f "$APP/histoday.dll" ] || cp "$BUILD/win32/histoday.dll" "$APP/"
+
+if [ -n "${DISPLAY:-}" ]; then
+    echo "RiloCalendar runs in the tray (double-click its icon; 退出 from its menu ends it)."
+    cd "$APP"
+    exec "$ROOT/tests/windows/wine-run.sh" ./RiloCalendar.exe
+fi
+
+echo "No display: running RiloCalendar on a virtual one and saving screenshots."
+n=90
+while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB_PID=$!
+trap 'wineserver -k >/dev/null 2>&1 || true; kill "$XVFB_PID" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.2; done
+export DISPLAY=":$n"
+wineserver -k >/dev/null 2>&1 || true
+bash "$ROOT/tests/e2e/run_program.sh" "$BUILD/win32"
+echo "Screenshots: $ROOT/build/screenshots/"

@@ -1,0 +1,110 @@
+// Windows Sockets 2 must come before the windows.h the header brings.
+#include <winsock2.h>
+
+#include "shell/CalendarApp_win.h"
+
+#include <commctrl.h>
+
+#include "festivals/Festivals.h"
+#include "notes/Notes.h"
+#include "reminders/Reminders.h"
+#include "shell/MainDialog_win.h"
+#include "shell/SystemActions_win.h"
+#include "store/Collections.h"
+#include "store/Database.h"
+#include "store/Settings.h"
+#include "store/Skins.h"
+#include "ui/WideText_win.h"
+
+namespace rilo {
+
+namespace {
+std::wstring g_programDirectory;
+SetLayeredWindowAttributesCall g_layered = nullptr;
+
+std::wstring ExecutablePath() {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return std::wstring(path, n < MAX_PATH ? n : 0);
+}
+
+std::wstring AppName() {
+    const std::wstring exe = ExecutablePath();
+    std::wstring name = exe.substr(ProgramDirectoryOf(exe).size());
+    const auto dot = name.find_last_of(L'.');
+    return dot == std::wstring::npos ? name : name.substr(0, dot);
+}
+}  // namespace
+
+const std::wstring& ProgramDirectory() { return g_programDirectory; }
+SetLayeredWindowAttributesCall LayeredWindowCall() { return g_layered; }
+
+ShellAddresses ReadShellAddresses(const std::wstring& profilePath) {
+    auto read = [&](const wchar_t* key) {
+        wchar_t value[1024] = {};
+        GetPrivateProfileStringW(kProfileSection, key, L"", value, ARRAYSIZE(value), profilePath.c_str());
+        return Gbk(value);
+    };
+    return ShellAddresses{read(kProfileHomePage), read(kProfileFeedbackMail)};
+}
+
+std::string Utf8Path(const std::wstring& path) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, path.c_str(), static_cast<int>(path.size()), nullptr, 0,
+                                      nullptr, nullptr);
+    std::string out(n > 0 ? n : 0, '\0');
+    if (n > 0) {
+        WideCharToMultiByte(CP_UTF8, 0, path.c_str(), static_cast<int>(path.size()), &out[0], n, nullptr, nullptr);
+    }
+    return out;
+}
+
+bool CCalendarApp::InitInstance() {
+    mutex_ = CreateMutexW(nullptr, FALSE, L"RiloCalendar");
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        secondCopy_ = true;
+        CurrentSystemActions().ShowMessage(nullptr, L"application has the same instance, can't run...close it!",
+                                           AppName(), MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    WSADATA wsa{};
+    socketsStarted_ = WSAStartup(MAKEWORD(2, 0), &wsa) == 0;
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
+    InitCommonControlsEx(&controls);
+    LoadLibraryW(L"riched20.dll");  // the rich edit classes of the note and history windows
+
+    const std::wstring exe = ExecutablePath();
+    g_programDirectory = ProgramDirectoryOf(exe);
+    const std::wstring databasePath = g_programDirectory + L"RiloCalendar.dll";
+    if (HMODULE user32 = GetModuleHandleW(L"USER32.DLL")) {
+        g_layered = reinterpret_cast<SetLayeredWindowAttributesCall>(
+            reinterpret_cast<void*>(GetProcAddress(user32, "SetLayeredWindowAttributes")));
+    }
+    if (!OpenDatabase(Utf8Path(databasePath))) {
+        CurrentSystemActions().ShowMessage(nullptr, L"apllication file lost, maybe crashed!", AppName(),
+                                           MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    UpgradeSchema();
+    LoadSettings();
+    LoadFestivals();
+    LoadReminders();
+    LoadNotes();
+    LoadSkins();
+
+    CMainDialog main(nullptr, g_programDirectory, ReadShellAddresses(ProfilePathOf(exe)));
+    main.DoModal();
+    return false;
+}
+
+int CCalendarApp::ExitInstance() {
+    if (!secondCopy_) {
+        FreeCollections();
+        CloseDatabase();
+        if (socketsStarted_) WSACleanup();
+        CurrentClockHook().UnHook();
+        PostMessageW(HWND_BROADCAST, WM_WININICHANGE, 0, 0);
+    }
+    return 0;
+}
+
+}  // namespace rilo

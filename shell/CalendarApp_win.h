@@ -1,0 +1,41 @@
+// The life of the process: refuse a second copy, open and load the data, run the main window's
+// modal loop (the program's only message loop), then shut down in order.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "shell/ShellRules.h"
+
+namespace rilo {
+
+using SetLayeredWindowAttributesCall = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
+
+// The directory of the executable, with its final backslash; set at start.
+const std::wstring& ProgramDirectory();
+// SetLayeredWindowAttributes of the loaded user32, or null where the system lacks it.
+SetLayeredWindowAttributesCall LayeredWindowCall();
+// The two addresses from the profile beside the executable; empty when it names none.
+ShellAddresses ReadShellAddresses(const std::wstring& profilePath);
+// The path as SQLite wants it.
+std::string Utf8Path(const std::wstring& path);
+
+class CCalendarApp {
+public:
+    // Everything up to the end of the modal loop; false, as the loop has ended by then.
+    bool InitInstance();
+    // The shutdown steps; a refused second copy runs none of them.
+    int ExitInstance();
+    int Run() {
+        InitInstance();
+        return ExitInstance();
+    }
+
+private:
+    bool secondCopy_ = false;
+    bool socketsStarted_ = false;
+    HANDLE mutex_ = nullptr;  // lives as long as the process
+};
+
+}  // namespace rilo

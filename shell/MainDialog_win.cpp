@@ -1,0 +1,514 @@
+#include "shell/MainDialog_win.h"
+
+#include <shellapi.h>
+
+#include <cstdio>
+
+#include "base/Clock.h"
+#include "notes/Notes.h"
+#include "reminders/Scheduling.h"
+#include "resources/resource.h"
+#include "shell/SystemActions_win.h"
+#include "store/Settings.h"
+#include "ui/WideText_win.h"
+#include "ui/Window_win.h"
+#include "widgets/SkinBitmap_win.h"
+
+namespace rilo {
+
+namespace {
+
+constexpr int kDragStripBottom = 25;
+constexpr int kCornerSquare = 5;
+constexpr int kNoteSubMenuPosition = 12;  // right after "新建便签"
+constexpr const char* kVersion = "2.52";
+
+std::wstring ErrorTitle() { return Wide("错误提示"); }
+
+struct ClassSearch {
+    const wchar_t* name;
+    HWND found;
+};
+
+BOOL CALLBACK MatchClass(HWND child, LPARAM data) {
+    auto* search = reinterpret_cast<ClassSearch*>(data);
+    wchar_t name[64] = {};
+    GetClassNameW(child, name, 64);
+    if (lstrcmpW(name, search->name) != 0) return TRUE;
+    search->found = child;
+    return FALSE;
+}
+
+// The first descendant of the class, in the order EnumChildWindows walks them.
+HWND FindDescendant(HWND parent, const wchar_t* className) {
+    ClassSearch search{className, nullptr};
+    EnumChildWindows(parent, MatchClass, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+}  // namespace
+
+void ForceForeground(HWND window) {
+    HWND foreground = GetForegroundWindow();
+    if (!foreground || !window) return;
+    const DWORD theirs = GetWindowThreadProcessId(foreground, nullptr);
+    const DWORD ours = GetWindowThreadProcessId(window, nullptr);
+    if (theirs == ours) return;
+    AttachThreadInput(ours, theirs, TRUE);
+    BringWindowToTop(window);
+    SetForegroundWindow(window);
+    SetActiveWindow(window);
+    AttachThreadInput(ours, theirs, FALSE);
+}
+
+HRGN CornerRegion(HDC composed, int width, int height) {
+    HRGN region = CreateRectRgn(0, 0, width, height);
+    if (!region) return nullptr;
+    const int xs[2] = {0, width - kCornerSquare};
+    const int ys[2] = {0, height - kCornerSquare};
+    for (int cornerY : ys) {
+        for (int cornerX : xs) {
+            for (int y = cornerY; y < cornerY + kCornerSquare; ++y) {
+                for (int x = cornerX; x < cornerX + kCornerSquare; ++x) {
+                    if (x < 0 || y < 0 || GetPixel(composed, x, y) != kMagenta) continue;
+                    RegionHandle dot(CreateRectRgn(x, y, x + 1, y + 1));
+                    CombineRgn(region, region, dot.get(), RGN_DIFF);
+                }
+            }
+        }
+    }
+    return region;
+}
+
+CMainDialog::CMainDialog(HWND parent, std::wstring programDirectory, ShellAddresses addresses)
+    : CSkinDialog(IDD_MAIN, parent), programDirectory_(std::move(programDirectory)), addresses_(std::move(addresses)) {
+    title_ = Wide(std::string("Rilo日历") + " - " + kVersion);
+    titleFont_.reset(CreateFontW(15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"Fixedsys"));
+    HDC screen = GetDC(nullptr);
+    const int height = -MulDiv(9, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    buttonFont_.reset(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                                  Wide("宋体").c_str()));
+    icon_ = static_cast<HICON>(LoadImageW(ResourceModule(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, 0, 0,
+                                          LR_DEFAULTSIZE | LR_SHARED));
+    smallIcon_ = static_cast<HICON>(LoadImageW(ResourceModule(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                               LR_SHARED));
+    placement_.length = sizeof(placement_);
+}
+
+CMainDialog::~CMainDialog() = default;
+
+void CMainDialog::LoadFrame() {
+    struct {
+        FramePiece* piece;
+        int id;
+    } pieces[] = {{&topLeft_, IDB_FRAME_TOPLEFT},       {&top_, IDB_FRAME_TOP},
+                  {&topRight_, IDB_FRAME_TOPRIGHT},     {&left_, IDB_FRAME_LEFT},
+                  {&right_, IDB_FRAME_RIGHT},           {&bottomLeft_, IDB_FRAME_BOTTOMLEFT},
+                  {&bottom_, IDB_FRAME_BOTTOM},         {&bottomRight_, IDB_FRAME_BOTTOMRIGHT}};
+    for (auto& p : pieces) {
+        LoadBitmapResource(p.piece->bitmap, p.id);
+        const SIZE size = BitmapSize(p.piece->bitmap);
+        p.piece->width = size.cx;
+        p.piece->height = size.cy;
+    }
+}
+
+void CMainDialog::CreateButtons() {
+    RECT client{};
+    GetClientRect(Hwnd(), &client);
+    const int W = client.right;
+    const RECT closeRect{W - 24, 6, W - 5, 23};
+    const RECT menuRect{W - 80, 7, W - 30, 23};
+    const RECT sponsorRect{W - 160, 7, W - 80, 23};
+    close_.Create(Hwnd(), IDC_MAIN_CLOSE, closeRect, IDI_BUTTON_CLOSE);
+    menu_.Create(Hwnd(), IDC_MAIN_MENU, menuRect, IDI_BUTTON_MENU, Wide("菜单"));
+    sponsor_.Create(Hwnd(), IDC_MAIN_SPONSOR, sponsorRect, IDI_BUTTON_SPONSOR, Wide("赞助广告"));
+    for (CIconButton* b : {&close_, &menu_, &sponsor_}) {
+        b->SetBackColours(CLR_NONE, CLR_NONE, CLR_NONE);
+        b->SetFrameColour(CLR_NONE);
+    }
+    menu_.SetTextColours(RGB(255, 255, 0), RGB(255, 255, 0));
+    sponsor_.SetTextColours(RGB(255, 255, 255), RGB(255, 255, 255));
+    menu_.SetFont(buttonFont_.get());
+    sponsor_.SetFont(buttonFont_.get());
+}
+
+BOOL CMainDialog::OnInitDialog() {
+    SetBitmap(static_cast<HBITMAP>(nullptr), kNoKey);
+    SetMode(0, false);
+    SetWindowPos(Hwnd(), nullptr, 0, 0, kMainWidth, kMainHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (HWND placeholder = Item(IDC_MAIN_PLACEHOLDER)) {
+        SetWindowPos(placeholder, nullptr, 6, 27, 526, 402, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    LoadFrame();
+    paintingEnabled_ = true;
+    CreateButtons();
+    SendMessageW(Hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessageW(Hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    SetWindowTextW(Hwnd(), title_.c_str());
+    GetWindowPlacement(Hwnd(), &placement_);
+
+    // Centre on the screen's work area.
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    SetWindowPos(Hwnd(), nullptr, work.left + (work.right - work.left - kMainWidth) / 2,
+                 work.top + (work.bottom - work.top - kMainHeight) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    GetWindowPlacement(Hwnd(), &placement_);
+
+    // The rounded corners from the start, before the first paint.
+    {
+        HDC screen = GetDC(Hwnd());
+        MemoryDC memory = CreateMemoryDC(screen);
+        BitmapHandle canvas(CreateCompatibleBitmap(screen, kMainWidth, kMainHeight));
+        ReleaseDC(Hwnd(), screen);
+        if (memory && canvas) {
+            SelectGuard sel(memory.get(), canvas.get());
+            ComposeFrame(memory.get(), kMainWidth, kMainHeight);
+            SetWindowRgn(Hwnd(), CornerRegion(memory.get(), kMainWidth, kMainHeight), FALSE);
+        }
+    }
+
+    SetTimer(Hwnd(), kClockTimer, 1000, nullptr);
+    SetTimer(Hwnd(), kLunarTimer, 5000, nullptr);
+    SetTimer(Hwnd(), kHomePageTimer, 30000, nullptr);
+    HideToTray();
+
+    if (HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr)) {
+        trayNotifyWindow_ = FindDescendant(taskbar, L"TrayNotifyWnd");
+        trayClockWindow_ = FindDescendant(taskbar, L"TrayClockWClass");
+    }
+    // Without a clock taken over (no taskbar clock, as under Wine, or a failed hook) the tray
+    // icon is the only way to reach the program.
+    const bool hooked = Settings().s_showdatetray && CurrentClockHook().Hook(Hwnd(), trayClockWindow_) == 1;
+    if (!hooked) AddTrayIcon();
+
+    const SettingsRecord& s = Settings();
+    CurrentClockHook().SetColor(static_cast<unsigned long>(s.s_traydatetype), s.s_traydefaultcolor,
+                                static_cast<unsigned long>(s.s_traytimecolor),
+                                static_cast<unsigned long>(s.s_trayweekcolor),
+                                static_cast<unsigned long>(s.s_traydatecolor));
+    RefreshLunarText(false);
+    return FALSE;
+}
+
+void CMainDialog::ComposeFrame(HDC dc, int W, int H) {
+    RECT all{0, 0, W, H};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    FrameRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    TileBitmap(top_.bitmap, dc, topLeft_.width, 0, W - topRight_.width, top_.height);
+    TileBitmap(left_.bitmap, dc, 0, topLeft_.height, left_.width, H - bottomLeft_.height);
+    TileBitmap(right_.bitmap, dc, W - right_.width, topRight_.height, W, H - bottomRight_.height);
+    TileBitmap(bottom_.bitmap, dc, bottomLeft_.width, H - bottom_.height, W - bottomRight_.width, H);
+    DrawBitmapAt(topLeft_.bitmap, dc, 0, 0);
+    DrawBitmapAt(topRight_.bitmap, dc, W - topRight_.width, 0);
+    DrawBitmapAt(bottomLeft_.bitmap, dc, 0, H - bottomLeft_.height);
+    DrawBitmapAt(bottomRight_.bitmap, dc, W - bottomRight_.width, H - bottomRight_.height);
+    SelectGuard font(dc, titleFont_.get());
+    SetTextColor(dc, RGB(255, 255, 255));
+    SetBkMode(dc, TRANSPARENT);
+    TextOutW(dc, 7, 6, title_.c_str(), static_cast<int>(title_.size()));
+}
+
+void CMainDialog::Paint() {
+    PaintDC paint(Hwnd());
+    RECT client{};
+    GetClientRect(Hwnd(), &client);
+    if (IsIconic(Hwnd())) {
+        DrawIcon(paint.get(), (client.right - GetSystemMetrics(SM_CXICON)) / 2,
+                 (client.bottom - GetSystemMetrics(SM_CYICON)) / 2, icon_);
+        return;
+    }
+    if (!paintingEnabled_) return;
+    const int W = client.right, H = client.bottom;
+    MemoryDC memory = CreateMemoryDC(paint.get());
+    BitmapHandle canvas(CreateCompatibleBitmap(paint.get(), W, H));
+    if (!memory || !canvas) return;
+    SelectGuard sel(memory.get(), canvas.get());
+    ComposeFrame(memory.get(), W, H);
+    SetWindowRgn(Hwnd(), CornerRegion(memory.get(), W, H), FALSE);
+    OnBackgroundDrawn(memory.get());
+    BitBlt(paint.get(), 0, 0, W, H, memory.get(), 0, 0, SRCCOPY);
+}
+
+void CMainDialog::OnBackgroundDrawn(HDC composed) {
+    for (CIconButton* b : {&close_, &menu_, &sponsor_}) {
+        if (!b->Hwnd()) continue;
+        RECT r{};
+        GetWindowRect(b->Hwnd(), &r);
+        MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&r), 2);
+        b->SetBackground(composed, r.left, r.top);
+    }
+}
+
+LRESULT CMainDialog::HitTest(LPARAM screenPoint) {
+    POINT p{static_cast<short>(LOWORD(screenPoint)), static_cast<short>(HIWORD(screenPoint))};
+    ScreenToClient(Hwnd(), &p);
+    RECT window{};
+    GetWindowRect(Hwnd(), &window);
+    const RECT strip{1, 1, (window.right - window.left) - 2, kDragStripBottom};
+    return PtInRect(&strip, p) ? HTCAPTION : HTCLIENT;
+}
+
+void CMainDialog::HideToTray() {
+    placement_.length = sizeof(placement_);
+    GetWindowPlacement(Hwnd(), &placement_);
+    LONG_PTR ex = GetWindowLongPtrW(Hwnd(), GWL_EXSTYLE);
+    SetWindowLongPtrW(Hwnd(), GWL_EXSTYLE, (ex & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW);
+    keepHidden_ = true;
+    ShowWindow(Hwnd(), SW_HIDE);
+}
+
+void CMainDialog::ShowMainWindow() {
+    keepHidden_ = false;
+    WINDOWPLACEMENT wp = placement_;
+    wp.length = sizeof(wp);
+    wp.showCmd = SW_SHOWNORMAL;  // a window hidden while minimised comes back usable
+    SetWindowPlacement(Hwnd(), &wp);
+    ForceForeground(Hwnd());
+}
+
+void CMainDialog::ConfirmQuit() {
+    if (CurrentSystemActions().ShowMessage(nullptr, Wide("确定退出[Rilo日历]?"), Wide("操作提示"),
+                                           MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        EndDialog(IDCANCEL);
+    }
+}
+
+void CMainDialog::RefreshLunarText(bool force) {
+    std::string text;
+    if (lunarText_.Refresh(Now(), force, &text)) CurrentClockHook().SetLunarString(text.c_str());
+}
+
+void CMainDialog::AddTrayIcon() {
+    NOTIFYICONDATAW data{};
+    data.cbSize = NOTIFYICONDATAW_V2_SIZE;
+    data.hWnd = Hwnd();
+    data.uID = kTrayIconId;
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = kTrayCallbackMessage;
+    data.hIcon = smallIcon_ ? smallIcon_ : icon_;
+    lstrcpynW(data.szTip, Wide("迷你日历").c_str(), ARRAYSIZE(data.szTip));
+    CurrentSystemActions().NotifyIcon(NIM_ADD, &data);
+    trayIconAdded_ = true;
+}
+
+void CMainDialog::RemoveTrayIcon() {
+    NOTIFYICONDATAW data{};
+    data.cbSize = NOTIFYICONDATAW_V2_SIZE;
+    data.hWnd = Hwnd();
+    data.uID = kTrayIconId;
+    CurrentSystemActions().NotifyIcon(NIM_DELETE, &data);
+    trayIconAdded_ = false;
+}
+
+void CMainDialog::ShowTrayMenu() {
+    POINT at{};
+    GetCursorPos(&at);
+    HMENU menus = LoadMenuW(ResourceModule(), MAKEINTRESOURCEW(IDR_POPUPS));
+    if (!menus) return;
+    ForceForeground(Hwnd());
+    HMENU notes = CreatePopupMenu();
+    noteMenuMap_.clear();
+    if (Notes().Empty()) {
+        AppendMenuW(notes, MF_STRING | MF_DISABLED | MF_GRAYED, ID_TRAY_NOTE_NONE, Wide("无").c_str());
+    } else {
+        int i = 0;
+        for (const auto& entry : Notes()) {
+            const UINT flags = MF_STRING | (entry.second->window ? MF_CHECKED : 0);
+            AppendMenuW(notes, flags, ID_TRAY_NOTE_FIRST + i, Wide(entry.second->title).c_str());
+            noteMenuMap_[i + 1] = entry.first;
+            ++i;
+        }
+    }
+    HMENU tray = GetSubMenu(menus, 0);
+    InsertMenuW(tray, kNoteSubMenuPosition, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(notes),
+                Wide("显示便签").c_str());
+    TrackPopupMenu(tray, TPM_RIGHTBUTTON, at.x, at.y, 0, Hwnd(), nullptr);
+    PostMessageW(Hwnd(), WM_NULL, 0, 0);
+    DestroyMenu(menus);
+}
+
+void CMainDialog::ShowButtonMenu() {
+    POINT at{};
+    GetCursorPos(&at);
+    HMENU menus = LoadMenuW(ResourceModule(), MAKEINTRESOURCEW(IDR_POPUPS));
+    if (!menus) return;
+    ForceForeground(Hwnd());
+    TrackPopupMenu(GetSubMenu(menus, 6), TPM_RIGHTBUTTON, at.x, at.y, 0, Hwnd(), nullptr);
+    DestroyMenu(menus);
+}
+
+void CMainDialog::OnTimer(UINT_PTR id) {
+    const SettingsRecord& s = Settings();
+    switch (id) {
+    case kClockTimer:
+        clockTimer_.Tick(Now(), s.s_playtime, s.s_synctime);
+        break;
+    case kLunarTimer:
+        RefreshLunarText(false);
+        // Without the alarm popup a check would only move due reminders on, unseen.
+        if (CurrentReminderFiring()) CheckDueReminders();
+        break;
+    case kHomePageTimer:
+        if (homePage_.Tick(Now(), addresses_.homePage)) OpenHomePage(SW_SHOWMAXIMIZED);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainDialog::OpenHomePage(int show) {
+    if (addresses_.homePage.empty()) return;
+    CurrentSystemActions().ShellOpen(Hwnd(), Wide(addresses_.homePage), L"", L"", show);
+}
+
+void CMainDialog::OpenHelpFile() {
+    const INT_PTR result = CurrentSystemActions().ShellOpen(Hwnd(), programDirectory_ + L"RiloCalendar.chm", L"",
+                                                            L"", SW_SHOWNORMAL);
+    if (result <= 32) {
+        CurrentSystemActions().ShowMessage(GetDesktopWindow(), Wide("打开帮助文件出错"), ErrorTitle(), MB_OK);
+    }
+}
+
+void CMainDialog::SendFeedbackMail() {
+    const std::string& address = addresses_.feedbackMail;
+    // Without an address there is nobody to write to: that is the failure case.
+    INT_PTR result = 0;
+    if (!address.empty()) {
+        const std::string link = "mailto:" + address + "?subject=RiloCalendar" + kVersion + " Feedback and Suggestion";
+        result = CurrentSystemActions().ShellOpen(Hwnd(), Wide(link), L"", L"", SW_HIDE);
+    }
+    if (result <= 32) {
+        CurrentSystemActions().ShowMessage(
+            GetDesktopWindow(),
+            Wide("不能发送邮件? 算了吧, 自己从web上发吧, 记得我email是[" + address + "]"), ErrorTitle(), MB_OK);
+    }
+}
+
+void CMainDialog::RefuseQuit() {
+    ForceForeground(Hwnd());
+    CurrentSystemActions().ShowMessage(GetDesktopWindow(), Wide("你还有窗口没有关闭, 请先关闭窗口再点击退出!"),
+                                       ErrorTitle(), MB_OK | MB_ICONSTOP);
+}
+
+void CMainDialog::RunModal(CommandAction action) {
+    if (!dialogFlag_.Take()) return;
+    if (modalRunner_) modalRunner_(action);
+    dialogFlag_.Give();
+}
+
+void CMainDialog::ChooseNoteItem(int id) {
+    const int position = NoteItemPosition(id);
+    if (position == 0) return;
+    auto it = noteMenuMap_.find(position);
+    if (it == noteMenuMap_.end() || !Notes().Find(it->second)) return;
+    // The note windows open here once they exist.
+}
+
+void CMainDialog::RunCommand(const CommandEntry& entry, int id) {
+    if (entry.gate == DialogGate::Modal) {
+        if (!NoDialogOpen()) return;
+        if (entry.action == CommandAction::History) {
+            std::FILE* f = _wfopen(L"histoday.dll", L"rb");
+            if (!f) {
+                CurrentSystemActions().ShowMessage(
+                    GetDesktopWindow(), Wide("历史上今天的数据不存在, 请去[Rilo页面]下载, 或者联系作者"),
+                    ErrorTitle(), MB_OK | MB_ICONSTOP);
+                return;
+            }
+            std::fclose(f);
+        }
+        RunModal(entry.action);
+        return;
+    }
+    switch (entry.action) {
+    case CommandAction::ShowMainWindow: ShowMainWindow(); break;
+    case CommandAction::SpeakTime:
+        if (TimeServices* services = CurrentTimeServices()) services->StartTimeAnnouncement();
+        break;
+    case CommandAction::HelpFile: OpenHelpFile(); break;
+    case CommandAction::FeedbackMail: SendFeedbackMail(); break;
+    case CommandAction::HomePage: OpenHomePage(SW_HIDE); break;
+    case CommandAction::HomePageMaximised: OpenHomePage(SW_SHOWMAXIMIZED); break;
+    case CommandAction::Quit:
+        if (!NoDialogOpen()) {
+            RefuseQuit();
+        } else {
+            ConfirmQuit();
+        }
+        break;
+    case CommandAction::CloseButton:
+        if (Settings().s_mintray == 1) {
+            HideToTray();
+        } else {
+            ConfirmQuit();
+        }
+        break;
+    case CommandAction::MenuButton: ShowButtonMenu(); break;
+    case CommandAction::NoteItem: ChooseNoteItem(id); break;
+    // The mini clock, the desktop calendar and the note windows are not part of the shell.
+    case CommandAction::ShowClock:
+    case CommandAction::ShowDeskCalendar:
+    case CommandAction::NewNote:
+    default:
+        break;
+    }
+}
+
+bool CMainDialog::OnCommand(int id, int code, HWND control) {
+    if (const CommandEntry* entry = FindCommand(id)) {
+        RunCommand(*entry, id);
+        return true;
+    }
+    return CSkinDialog::OnCommand(id, code, control);
+}
+
+void CMainDialog::OnClose() {
+    // The system menu's close and Alt+F4 act like the close button, never quit unasked.
+    RunCommand(*FindCommand(IDC_MAIN_CLOSE), IDC_MAIN_CLOSE);
+}
+
+INT_PTR CMainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT:
+        Paint();
+        return TRUE;
+    case WM_ERASEBKGND:
+        return SetResult(1);  // the paint covers everything
+    case WM_NCHITTEST:
+        return SetResult(HitTest(lParam));
+    case WM_TIMER:
+        OnTimer(wParam);
+        return TRUE;
+    case WM_WINDOWPOSCHANGING:
+        if (keepHidden_) reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~SWP_SHOWWINDOW;
+        return FALSE;
+    case WM_QUERYDRAGICON:
+        return SetResult(reinterpret_cast<LRESULT>(icon_));
+    case WM_DESTROY:
+        KillTimer(Hwnd(), kClockTimer);
+        KillTimer(Hwnd(), kLunarTimer);
+        KillTimer(Hwnd(), kHomePageTimer);
+        RemoveTrayIcon();
+        return CSkinDialog::HandleMessage(message, wParam, lParam);
+    case kTrayCallbackMessage:
+        if (wParam == kTrayIconId) {
+            if (lParam == WM_LBUTTONDBLCLK) ShowMainWindow();
+            if (lParam == WM_RBUTTONDOWN) ShowTrayMenu();
+        }
+        return FALSE;
+    case 3024:
+        if (lParam == 163) ShowMainWindow();
+        if (lParam == 164) ShowTrayMenu();
+        return TRUE;
+    default:
+        return CSkinDialog::HandleMessage(message, wParam, lParam);
+    }
+}
+
+}  // namespace rilo

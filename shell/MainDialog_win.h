@@ -1,0 +1,106 @@
+// The main window: the skinned frame, its three timers, the tray icon and every command of the
+// tray menu and the menu button. It starts hidden and lives in the tray.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "shell/ShellRules.h"
+#include "shell/SkinDialog_win.h"
+#include "ui/Controls_win.h"
+#include "ui/Gdi_win.h"
+
+namespace rilo {
+
+constexpr UINT kTrayCallbackMessage = 1224;
+constexpr UINT kTrayIconId = 128;
+constexpr UINT_PTR kClockTimer = 2001;
+constexpr UINT_PTR kLunarTimer = 2002;
+constexpr UINT_PTR kHomePageTimer = 2003;
+constexpr int kMainWidth = 538;
+constexpr int kMainHeight = 436;
+constexpr COLORREF kMagenta = RGB(255, 0, 255);
+
+// Brings `window` in front of the present foreground window by attaching thread input; does
+// nothing without a foreground window or when it belongs to the window's own thread.
+void ForceForeground(HWND window);
+
+// The client area minus the magenta pixels of the 5 x 5 squares at the four corners of the
+// composed frame image.
+HRGN CornerRegion(HDC composed, int width, int height);
+
+class CMainDialog : public CSkinDialog {
+public:
+    CMainDialog(HWND parent, std::wstring programDirectory, ShellAddresses addresses);
+    ~CMainDialog() override;
+
+    void HideToTray();
+    void ShowMainWindow();
+    void ConfirmQuit();
+    void RefreshLunarText(bool force);
+    void ShowTrayMenu();
+    void ShowButtonMenu();
+    void AddTrayIcon();
+    void RemoveTrayIcon();
+
+    bool NoDialogOpen() const { return dialogFlag_.NoDialogOpen(); }
+    bool TrayIconAdded() const { return trayIconAdded_; }
+    // What a modal command runs while it holds the no-dialog-open flag; its dialogs are not
+    // part of the shell, so by default nothing opens.
+    void SetModalRunner(std::function<void(CommandAction)> runner) { modalRunner_ = std::move(runner); }
+
+protected:
+    BOOL OnInitDialog() override;
+    bool OnCommand(int id, int code, HWND control) override;
+    void OnClose() override;
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnBackgroundDrawn(HDC composed) override;
+
+private:
+    void LoadFrame();
+    void CreateButtons();
+    void ComposeFrame(HDC dc, int width, int height);
+    void Paint();
+    LRESULT HitTest(LPARAM screenPoint);
+    void OnTimer(UINT_PTR id);
+    void RunCommand(const CommandEntry& entry, int id);
+    void RunModal(CommandAction action);
+    void ChooseNoteItem(int id);
+    void OpenHomePage(int show);
+    void OpenHelpFile();
+    void SendFeedbackMail();
+    void RefuseQuit();
+
+    std::wstring programDirectory_;
+    ShellAddresses addresses_;
+    std::wstring title_;
+    FontHandle titleFont_;
+    FontHandle buttonFont_;
+    HICON icon_ = nullptr;       // shared resource icon
+    HICON smallIcon_ = nullptr;  // shared resource icon
+    struct FramePiece {
+        BitmapHandle bitmap;
+        int width = 0;
+        int height = 0;
+    };
+    FramePiece topLeft_, top_, topRight_, left_, right_, bottomLeft_, bottom_, bottomRight_;
+    CIconButton close_, menu_, sponsor_;
+    WINDOWPLACEMENT placement_{};
+    bool paintingEnabled_ = false;
+    bool keepHidden_ = true;  // the modal loop shows its dialog once; we start in the tray
+    bool trayIconAdded_ = false;
+    DialogFlag dialogFlag_;
+    ClockTimer clockTimer_;
+    LunarTextRefresh lunarText_;
+    HomePageSchedule homePage_;
+    HWND trayNotifyWindow_ = nullptr;
+    HWND trayClockWindow_ = nullptr;
+    std::map<int, std::int32_t> noteMenuMap_;  // menu position -> note id
+    std::function<void(CommandAction)> modalRunner_;
+};
+
+}  // namespace rilo

@@ -1,0 +1,334 @@
+// The main window driven by messages, hidden, with the system's actions and the clock hook
+// recorded: its rounded region, the drag strip, Enter and Escape, the no-dialog-open flag, the
+// tray icon when no clock is taken over, and the timers' calls.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "resources/resource.h"
+#include "shell/MainDialog_win.h"
+#include "shell/SystemActions_win.h"
+#include "store/Settings.h"
+#include "ui/WideText_win.h"
+
+namespace rilo {
+namespace {
+
+class RecordingActions : public SystemActions {
+public:
+    struct Open {
+        std::wstring file;
+        int show;
+    };
+    std::vector<Open> opens;
+    std::vector<std::wstring> messages;
+    std::vector<DWORD> iconCalls;
+    int answer = IDNO;
+    INT_PTR ShellOpen(HWND, const std::wstring& file, const std::wstring&, const std::wstring&, int show) override {
+        opens.push_back({file, show});
+        return 42;
+    }
+    int ShowMessage(HWND, const std::wstring& text, const std::wstring&, UINT) override {
+        messages.push_back(text);
+        return answer;
+    }
+    bool NotifyIcon(DWORD message, NOTIFYICONDATAW* data) override {
+        EXPECT_EQ(data->uID, kTrayIconId);
+        if (message == NIM_ADD) {
+            EXPECT_EQ(data->uCallbackMessage, kTrayCallbackMessage);
+            EXPECT_EQ(Gbk(data->szTip), "迷你日历");
+        }
+        iconCalls.push_back(message);
+        return true;
+    }
+};
+
+class RecordingHook : public ClockHook {
+public:
+    int hookResult = 0;
+    int hooks = 0;
+    std::vector<std::string> lunar;
+    int Hook(HWND, HWND) override {
+        ++hooks;
+        return hookResult;
+    }
+    int UnHook() override { return 1; }
+    void SetColor(unsigned long, int, unsigned long, unsigned long, unsigned long) override {}
+    void SetLunarString(const char* gbk) override { lunar.emplace_back(gbk); }
+};
+
+class ShellMainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = Settings();
+        SetSystemActions(&actions);
+        SetClockHook(&hook);
+    }
+    void TearDown() override {
+        dialog_.reset();
+        SetSystemActions(nullptr);
+        SetClockHook(nullptr);
+        Settings() = saved_;
+    }
+    HWND Make(ShellAddresses addresses = {}) {
+        dialog_ = std::make_unique<CMainDialog>(nullptr, L"C:\\rilo\\", addresses);
+        HWND hwnd = dialog_->CreateModeless();
+        EXPECT_NE(hwnd, nullptr);
+        return hwnd;
+    }
+    CMainDialog& Main() { return *dialog_; }
+    int Count(const std::string& gbk) const {
+        int n = 0;
+        for (const auto& m : actions.messages) n += m == Wide(gbk);
+        return n;
+    }
+
+    RecordingActions actions;
+    RecordingHook hook;
+
+private:
+    SettingsRecord saved_;
+    std::unique_ptr<CMainDialog> dialog_;
+};
+
+TEST_F(ShellMainWindowTest, StartsHiddenWithRoundedCornersFromTheFramePictures) {
+    HWND hwnd = Make();
+    EXPECT_FALSE(IsWindowVisible(hwnd));
+    RECT window{};
+    GetWindowRect(hwnd, &window);
+    const int W = window.right - window.left, H = window.bottom - window.top;
+    ASSERT_EQ(W, kMainWidth);
+    ASSERT_EQ(H, kMainHeight);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(hwnd, region), ERROR);
+    // Every corner loses the outermost pixel and exactly its 12 magenta ones; nothing beyond
+    // the 5 x 5 squares is cut.
+    const POINT corners[] = {{0, 0}, {W - 5, 0}, {0, H - 5}, {W - 5, H - 5}};
+    for (const POINT& c : corners) {
+        int cut = 0;
+        for (int y = c.y; y < c.y + 5; ++y)
+            for (int x = c.x; x < c.x + 5; ++x) cut += !PtInRegion(region, x, y);
+        EXPECT_EQ(cut, 12) << c.x << "," << c.y;
+    }
+    for (POINT p : {POINT{0, 0}, POINT{W - 1, 0}, POINT{0, H - 1}, POINT{W - 1, H - 1}})
+        EXPECT_FALSE(PtInRegion(region, p.x, p.y)) << p.x << "," << p.y;
+    for (POINT p : {POINT{5, 0}, POINT{0, 5}, POINT{W / 2, H / 2}, POINT{W - 6, H - 1}, POINT{W - 1, 5}})
+        EXPECT_TRUE(PtInRegion(region, p.x, p.y)) << p.x << "," << p.y;
+    DeleteObject(region);
+}
+
+TEST_F(ShellMainWindowTest, DragStripAnswersCaptionOnlyInsideItsRectangle) {
+    HWND hwnd = Make();
+    RECT window{};
+    GetWindowRect(hwnd, &window);
+    const int W = window.right - window.left;
+    struct Case {
+        int x, y;
+        LRESULT hit;
+    } cases[] = {
+        {1, 1, HTCAPTION},     {W - 3, 24, HTCAPTION}, {100, 10, HTCAPTION}, {0, 10, HTCLIENT},
+        {W - 2, 10, HTCLIENT}, {10, 0, HTCLIENT},      {10, 25, HTCLIENT},   {200, 200, HTCLIENT},
+    };
+    for (const Case& c : cases) {
+        const LRESULT hit =
+            SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(window.left + c.x, window.top + c.y));
+        EXPECT_EQ(hit, c.hit) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(ShellMainWindowTest, EnterAndEscapeNeitherCloseNorAsk) {
+    HWND hwnd = Make();
+    Main().ShowMainWindow();
+    for (WPARAM key : {WPARAM{VK_RETURN}, WPARAM{VK_ESCAPE}}) {
+        MSG msg{hwnd, WM_KEYDOWN, key, 0, 0, {}};
+        IsDialogMessageW(hwnd, &msg);
+        SendMessageW(hwnd, WM_COMMAND, key == VK_RETURN ? IDOK : IDCANCEL, 0);
+    }
+    EXPECT_TRUE(IsWindow(hwnd));
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+    EXPECT_TRUE(actions.messages.empty());
+}
+
+TEST_F(ShellMainWindowTest, OpenDialogBlocksOtherModalCommandsAndQuit) {
+    HWND hwnd = Make();
+    std::vector<CommandAction> ran;
+    Main().SetModalRunner([&](CommandAction action) {
+        ran.push_back(action);
+        EXPECT_FALSE(Main().NoDialogOpen());
+        SendMessageW(hwnd, WM_COMMAND, ID_TRAY_SETTINGS, 0);
+        SendMessageW(hwnd, WM_COMMAND, ID_MENU_FESTIVALS, 0);
+        SendMessageW(hwnd, WM_COMMAND, ID_TRAY_QUIT, 0);
+    });
+    SendMessageW(hwnd, WM_COMMAND, ID_TRAY_SETTINGS, 0);
+    EXPECT_EQ(ran, std::vector<CommandAction>{CommandAction::SettingsDialog});
+    EXPECT_EQ(Count("你还有窗口没有关闭, 请先关闭窗口再点击退出!"), 1);
+    EXPECT_EQ(Count("确定退出[Rilo日历]?"), 0);
+    EXPECT_TRUE(Main().NoDialogOpen());
+
+    // With the dialog closed the same commands run again, and quit asks; "no" keeps running.
+    Main().SetModalRunner([&](CommandAction action) { ran.push_back(action); });
+    SendMessageW(hwnd, WM_COMMAND, ID_MENU_FESTIVALS, 0);
+    EXPECT_EQ(ran.back(), CommandAction::FestivalListRedraw);
+    SendMessageW(hwnd, WM_COMMAND, ID_TRAY_QUIT, 0);
+    EXPECT_EQ(Count("确定退出[Rilo日历]?"), 1);
+    EXPECT_TRUE(IsWindow(hwnd));
+}
+
+TEST_F(ShellMainWindowTest, CloseButtonHidesOrAsksBySetting) {
+    HWND hwnd = Make();
+    Settings().s_mintray = 1;
+    Main().ShowMainWindow();
+    SendMessageW(hwnd, WM_COMMAND, IDC_MAIN_CLOSE, 0);
+    EXPECT_FALSE(IsWindowVisible(hwnd));
+    EXPECT_TRUE(actions.messages.empty());
+    Settings().s_mintray = 0;
+    SendMessageW(hwnd, WM_COMMAND, IDC_MAIN_CLOSE, 0);
+    EXPECT_EQ(Count("确定退出[Rilo日历]?"), 1);
+}
+
+TEST_F(ShellMainWindowTest, TrayIconWheneverNoClockIsTakenOver) {
+    struct Case {
+        const char* name;
+        int showDateTray;
+        int hookResult;
+        bool icon;
+    } cases[] = {
+        {"tray icon chosen", 0, 1, true},
+        {"hook fails or finds no clock", 1, 0, true},
+        {"clock taken over", 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        actions.iconCalls.clear();
+        hook.hookResult = c.hookResult;
+        hook.hooks = 0;
+        Settings().s_showdatetray = c.showDateTray;
+        HWND hwnd = Make();
+        EXPECT_EQ(hook.hooks, c.showDateTray) << c.name;
+        EXPECT_EQ(Main().TrayIconAdded(), c.icon) << c.name;
+        EXPECT_EQ(actions.iconCalls, c.icon ? std::vector<DWORD>{NIM_ADD} : std::vector<DWORD>{}) << c.name;
+        DestroyWindow(hwnd);
+        EXPECT_EQ(actions.iconCalls.back(), static_cast<DWORD>(NIM_DELETE)) << c.name;
+    }
+}
+
+TEST_F(ShellMainWindowTest, TrayAndClockNotificationsShowTheWindow) {
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool shows;
+    } cases[] = {
+        {kTrayCallbackMessage, kTrayIconId, WM_LBUTTONDBLCLK, true},
+        {kTrayCallbackMessage, kTrayIconId, WM_LBUTTONDOWN, false},
+        {kTrayCallbackMessage, 7, WM_LBUTTONDBLCLK, false},
+        {3024, 0, 163, true},
+        {3024, 0, 165, false},
+    };
+    HWND hwnd = Make();
+    for (const Case& c : cases) {
+        Main().HideToTray();
+        SendMessageW(hwnd, c.message, c.wParam, c.lParam);
+        EXPECT_EQ(IsWindowVisible(hwnd) != FALSE, c.shows) << c.message << " " << c.lParam;
+    }
+    EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+}
+
+TEST_F(ShellMainWindowTest, TimersHandTheirWorkOn) {
+    HWND hwnd = Make({"http://www.example.org/", ""});
+    ASSERT_EQ(hook.lunar.size(), 1u) << "today's text at start";
+    SendMessageW(hwnd, WM_TIMER, kLunarTimer, 0);
+    EXPECT_EQ(hook.lunar.size(), 1u) << "the same day passes nothing on";
+    SendMessageW(hwnd, WM_TIMER, kHomePageTimer, 0);
+    SendMessageW(hwnd, WM_TIMER, kHomePageTimer, 0);
+    ASSERT_EQ(actions.opens.size(), 1u);
+    EXPECT_EQ(actions.opens[0].file, L"http://www.example.org/");
+    EXPECT_EQ(actions.opens[0].show, SW_SHOWMAXIMIZED);
+}
+
+TEST_F(ShellMainWindowTest, WithoutAddressesNothingIsOpened) {
+    HWND hwnd = Make();
+    SendMessageW(hwnd, WM_TIMER, kHomePageTimer, 0);
+    SendMessageW(hwnd, WM_COMMAND, ID_TRAY_HOMEPAGE, 0);
+    SendMessageW(hwnd, WM_COMMAND, ID_TRAY_SPONSOR, 0);
+    SendMessageW(hwnd, WM_COMMAND, ID_TRAY_FEEDBACK, 0);
+    EXPECT_TRUE(actions.opens.empty());
+    EXPECT_EQ(Count("不能发送邮件? 算了吧, 自己从web上发吧, 记得我email是[]"), 1);
+}
+
+TEST_F(ShellMainWindowTest, HelpAndMailGoThroughTheShell) {
+    HWND hwnd = Make({"http://www.example.org/", "me@example.org"});
+    SendMessageW(hwnd, WM_COMMAND, ID_TRAY_HELP, 0);
+    SendMessageW(hwnd, WM_COMMAND, ID_TRAY_FEEDBACK, 0);
+    SendMessageW(hwnd, WM_COMMAND, ID_TRAY_HOMEPAGE, 0);
+    ASSERT_EQ(actions.opens.size(), 3u);
+    EXPECT_EQ(actions.opens[0].file, L"C:\\rilo\\RiloCalendar.chm");
+    EXPECT_EQ(actions.opens[0].show, SW_SHOWNORMAL);
+    EXPECT_EQ(actions.opens[1].file, L"mailto:me@example.org?subject=RiloCalendar2.52 Feedback and Suggestion");
+    EXPECT_EQ(actions.opens[1].show, SW_HIDE);
+    EXPECT_EQ(actions.opens[2].show, SW_HIDE);
+    EXPECT_TRUE(actions.messages.empty());
+}
+
+// A 10 x 3 picture with magenta at (1, 1) and at (9, 0), a column beyond the rounded width.
+HBITMAP KeyedPicture() {
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 10, 3);
+    HDC dc = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, 10, 3};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetPixel(dc, 1, 1, kMagenta);
+    SetPixel(dc, 9, 0, kMagenta);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return bitmap;
+}
+
+TEST(ShellSkinDialogTest, RegionCoversWholeGroupsOfFourColumnsMinusKeyPixels) {
+    HBITMAP bitmap = KeyedPicture();
+    HRGN region = RegionFromBitmap(bitmap, kMagenta);
+    ASSERT_NE(region, nullptr);
+    RECT box{};
+    GetRgnBox(region, &box);
+    EXPECT_EQ(box.right, 8);
+    EXPECT_EQ(box.bottom, 3);
+    EXPECT_FALSE(PtInRegion(region, 1, 1));
+    EXPECT_TRUE(PtInRegion(region, 0, 0));
+    EXPECT_TRUE(PtInRegion(region, 7, 2));
+    EXPECT_FALSE(PtInRegion(region, 9, 0));
+    DeleteObject(region);
+    DeleteObject(bitmap);
+}
+
+TEST(ShellSkinDialogTest, ModesBitmapsAndTheirFailures) {
+    CSkinDialog dialog(IDD_MAIN, nullptr);
+    HWND hwnd = dialog.CreateModeless();
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_EQ(dialog.SetMode(11, false), 0);
+    EXPECT_EQ(dialog.SetMode(14, false), 2);
+    EXPECT_EQ(dialog.Mode(), 11);
+
+    EXPECT_EQ(dialog.SetBitmap(KeyedPicture(), kMagenta), 0);
+    EXPECT_NE(dialog.Region(), nullptr);
+    HRGN window = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_NE(GetWindowRgn(hwnd, window), ERROR);
+    EXPECT_FALSE(PtInRegion(window, 1, 1));
+
+    // A resource that does not exist: no bitmap, no region, and the window's region is gone.
+    EXPECT_EQ(dialog.SetBitmap(UINT{9999}, kMagenta), 0);
+    EXPECT_EQ(dialog.Bitmap(), nullptr);
+    EXPECT_EQ(dialog.Region(), nullptr);
+    EXPECT_EQ(GetWindowRgn(hwnd, window), ERROR);
+    // Without a key colour the picture keeps the window square.
+    EXPECT_EQ(dialog.SetBitmap(KeyedPicture(), CSkinDialog::kNoKey), 0);
+    EXPECT_NE(dialog.Bitmap(), nullptr);
+    EXPECT_EQ(dialog.Region(), nullptr);
+    DeleteObject(window);
+}
+
+}  // namespace
+}  // namespace rilo
