@@ -84,6 +84,8 @@ echo "ok: the tray icon shows the main window (${WIDTH}x${HEIGHT}); screenshot $
 # Quit: the tray menu's last item, then "yes".
 xdotool mousemove "$icon_x" "$icon_y" click 3 2>/dev/null
 sleep 1
+import -window root "$SHOTS/tray_menu.png"
+echo "ok: tray menu screenshot $SHOTS/tray_menu.png"
 xdotool key Up Return 2>/dev/null
 wait_for 10 visible '^操作提示$' || fail "quit asked nothing"
 ask=$(xdotool search --onlyvisible --name '^操作提示$' | head -1)
