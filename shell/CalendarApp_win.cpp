@@ -8,6 +8,7 @@
 #include "festivals/Festivals.h"
 #include "notes/Notes.h"
 #include "reminders/Reminders.h"
+#include "shell/HostFrame_win.h"
 #include "shell/MainDialog_win.h"
 #include "shell/SystemActions_win.h"
 #include "store/Collections.h"
@@ -91,8 +92,12 @@ bool CCalendarApp::InitInstance() {
     LoadNotes();
     LoadSkins();
 
-    CMainDialog main(nullptr, g_programDirectory, ReadShellAddresses(ProfilePathOf(exe)));
+    // The main dialog is owned by a hidden frame, so it has no taskbar button of its own.
+    CHostFrame host;
+    host.Create();
+    CMainDialog main(host.Hwnd(), g_programDirectory, ReadShellAddresses(ProfilePathOf(exe)));
     main.DoModal();
+    host.DestroyWindowObject();
     return false;
 }
 
