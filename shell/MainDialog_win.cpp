@@ -173,6 +173,15 @@ BOOL CMainDialog::OnInitDialog() {
         }
     }
 
+    // The month grid takes the placeholder's place.
+    if (HWND placeholder = Item(IDC_MAIN_PLACEHOLDER)) {
+        RECT area{};
+        GetWindowRect(placeholder, &area);
+        MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&area), 2);
+        monthPanel_ = std::make_unique<CMonthPanel>(Hwnd(), programDirectory_);
+        monthPanel_->Create(area);
+    }
+
     SetTimer(Hwnd(), kClockTimer, 1000, nullptr);
     SetTimer(Hwnd(), kLunarTimer, 5000, nullptr);
     SetTimer(Hwnd(), kHomePageTimer, 30000, nullptr);
@@ -281,7 +290,10 @@ void CMainDialog::ConfirmQuit() {
 
 void CMainDialog::RefreshLunarText(bool force) {
     std::string text;
-    if (lunarText_.Refresh(Now(), force, &text)) CurrentClockHook().SetLunarString(text.c_str());
+    if (!lunarText_.Refresh(Now(), force, &text)) return;
+    CurrentClockHook().SetLunarString(text.c_str());
+    // A new day: the month grid moves its today mark and rebuilds its today line.
+    if (monthPanel_ && monthPanel_->Hwnd()) monthPanel_->RefreshToday();
 }
 
 void CMainDialog::AddTrayIcon() {

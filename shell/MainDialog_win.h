@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "monthview/MonthPanel_win.h"
 #include "shell/ShellRules.h"
 #include "shell/SkinDialog_win.h"
 #include "ui/Controls_win.h"
@@ -76,6 +78,7 @@ private:
     void RefuseQuit();
 
     std::wstring programDirectory_;
+    std::unique_ptr<CMonthPanel> monthPanel_;  // the month grid in the placeholder's place
     ShellAddresses addresses_;
     std::wstring title_;
     FontHandle titleFont_;

@@ -1,0 +1,533 @@
+#include "monthview/MonthPanel_win.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <gdiplus.h>
+
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
+#include "base/Clock.h"
+#include "base/TextCodec.h"
+#include "calendar/CalendarNames.h"
+#include "festivals/DayText.h"
+#include "resources/resource.h"
+#include "store/Settings.h"
+#include "ui/WideText_win.h"
+#include "ui/Window_win.h"
+
+namespace rilo {
+
+namespace {
+
+constexpr COLORREF kMarkKey = RGB(255, 0, 255);
+constexpr int kListFieldHeight = 18;
+
+COLORREF Colour(std::uint32_t value) { return static_cast<COLORREF>(value); }
+
+RECT ToRect(const GridRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+
+FontHandle PointFont(int points, const wchar_t* face) {
+    WindowDC screen(nullptr);
+    const int height = -MulDiv(points, GetDeviceCaps(screen.get(), LOGPIXELSY), 72);
+    const BYTE charset = wcscmp(face, L"Arial Black") == 0 ? DEFAULT_CHARSET : GB2312_CHARSET;
+    return FontHandle(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
+                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
+}
+
+void FillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
+    const RECT r{left, top, right, bottom};
+    const COLORREF old = SetBkColor(dc, colour);
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+    SetBkColor(dc, old);
+}
+
+void Line(HDC dc, int x0, int y0, int x1, int y1) {
+    MoveToEx(dc, x0, y0, nullptr);
+    LineTo(dc, x1, y1);
+}
+
+bool FileIsReadable(const std::wstring& path) {
+    if (path.empty()) return false;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
+}
+
+// GDI+ for the whole run once a picture is first decoded; the process end releases it.
+bool StartGdiplus() {
+    static const bool started = [] {
+        Gdiplus::GdiplusStartupInput input;
+        ULONG_PTR token = 0;
+        return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
+    }();
+    return started;
+}
+
+// The built-in pictures of the picture menu, under the program directory.
+const wchar_t* BuiltInPicture(int command) {
+    switch (command) {
+    case ID_MONTHVIEW_PICTURE1: return L"\\skin\\mireth.jpg";
+    case ID_MONTHVIEW_PICTURE2: return L"\\skin\\bluesky.jpg";
+    case ID_MONTHVIEW_PICTURE3: return L"\\skin\\pinktree.jpg";
+    case ID_MONTHVIEW_PICTURE4: return L"\\skin\\island.jpg";
+    default: return nullptr;
+    }
+}
+
+struct NavButton {
+    int id;
+    int icon;
+    int right;  // distance of the left edge from the panel's right edge
+};
+constexpr NavButton kNavButtons[] = {
+    {IDC_GRID_PREVYEAR, IDI_NAV_PREVYEAR, 270},   {IDC_GRID_PREVMONTH, IDI_NAV_PREVMONTH, 238},
+    {IDC_GRID_TODAY, IDI_NAV_TODAY, 206},         {IDC_GRID_NEXTMONTH, IDI_NAV_NEXTMONTH, 174},
+    {IDC_GRID_NEXTYEAR, IDI_NAV_NEXTYEAR, 142},
+};
+
+}  // namespace
+
+CMonthPanel::CMonthPanel(HWND parent, std::wstring programDirectory)
+    : CDialog(IDD_MONTHGRID, parent), programDirectory_(std::move(programDirectory)) {
+    // A directory given without its backslash still finds "skin\".
+    if (!programDirectory_.empty() && programDirectory_.back() == L'\\') programDirectory_.pop_back();
+    smallFont_ = PointFont(9, Wide("宋体").c_str());
+    numberFont_ = PointFont(15, L"Arial Black");
+    lineFont_ = PointFont(7, Wide("宋体").c_str());
+}
+
+CMonthPanel::~CMonthPanel() = default;
+
+HWND CMonthPanel::Create(const RECT& rect) {
+    HWND hwnd = CreateModeless();
+    if (hwnd == nullptr) return nullptr;
+    SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    Layout();
+    ShowWindow(hwnd, SW_SHOWNA);
+    return hwnd;
+}
+
+MonthGeometry CMonthPanel::Geometry() const {
+    RECT client{};
+    GetClientRect(Hwnd(), &client);
+    return MonthGeometry(client.right, client.bottom);
+}
+
+BOOL CMonthPanel::OnInitDialog() {
+    std::tm now{};
+    if (ToLocalTime(Now(), &now)) state_.RefreshToday(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
+    picturePath_ = Wide(Settings().s_backpicture);
+
+    HWND years = Item(IDC_GRID_YEAR);
+    HWND months = Item(IDC_GRID_MONTH);
+    for (int y = kGridFirstYear; y <= kGridLastYear; ++y) {
+        SendMessageW(years, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_wstring(y).c_str()));
+    }
+    for (int m = 1; m <= 12; ++m) {
+        SendMessageW(months, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_wstring(m).c_str()));
+    }
+    SendMessageW(years, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), kListFieldHeight);
+    SendMessageW(months, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), kListFieldHeight);
+    SelectLists();
+
+    CIconButton* buttons[] = {&prevYear_, &prevMonth_, &today_, &nextMonth_, &nextYear_};
+    for (int i = 0; i < 5; ++i) {
+        buttons[i]->AttachButton(Item(kNavButtons[i].id), kNavButtons[i].icon);
+        buttons[i]->SetBackColours(Colour(kGridBarColour), RGB(222, 234, 252), RGB(198, 216, 246));
+    }
+    SetWindowLongPtrW(Hwnd(), GWL_STYLE, GetWindowLongPtrW(Hwnd(), GWL_STYLE) | WS_CLIPCHILDREN);
+    Layout();
+
+    if (!LoadPicture(picturePath_)) picturePath_.clear();
+
+    LoadBitmapResource(festivalMark_, IDB_MARK_FESTIVALS);
+    LoadBitmapResource(reminderMark_, IDB_MARK_REMINDER);
+    festivalMarkSize_ = BitmapSize(festivalMark_);
+    reminderMarkSize_ = BitmapSize(reminderMark_);
+
+    CreateTooltip();
+    if (HWND line = Item(IDC_GRID_TODAYLINE)) SendMessageW(line, WM_SETFONT, reinterpret_cast<WPARAM>(lineFont_.get()), FALSE);
+    SetTodayLineMarkup(TodayText(state_.todayYear(), state_.todayMonth(), state_.todayDay()));
+    return FALSE;
+}
+
+void CMonthPanel::Layout() {
+    RECT client{};
+    GetClientRect(Hwnd(), &client);
+    const int w = client.right;
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    SetWindowPos(Item(IDC_GRID_YEAR), nullptr, w - 97, 2, 50, 240, flags);
+    SetWindowPos(Item(IDC_GRID_MONTH), nullptr, w - 43, 2, 40, 200, flags);
+    for (const NavButton& b : kNavButtons) SetWindowPos(Item(b.id), nullptr, w - b.right, 3, 30, 20, flags);
+    if (tooltip_ != nullptr) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = Hwnd();
+        tool.uId = GRID_TOOLTIP_TOOL;
+        tool.rect = client;
+        SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+void CMonthPanel::SelectLists() {
+    const std::wstring year = std::to_wstring(state_.year());
+    const std::wstring month = std::to_wstring(state_.month());
+    HWND years = Item(IDC_GRID_YEAR);
+    HWND months = Item(IDC_GRID_MONTH);
+    SendMessageW(years, CB_SETCURSEL,
+                 SendMessageW(years, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(year.c_str())), 0);
+    SendMessageW(months, CB_SETCURSEL,
+                 SendMessageW(months, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(month.c_str())),
+                 0);
+}
+
+void CMonthPanel::Redraw() {
+    const RECT area = ToRect(Geometry().RedrawArea());
+    InvalidateRect(Hwnd(), &area, TRUE);
+}
+
+void CMonthPanel::RefreshToday() {
+    std::tm now{};
+    if (!ToLocalTime(Now(), &now)) return;
+    state_.RefreshToday(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
+    SelectLists();
+    SetTodayLineMarkup(TodayText(state_.todayYear(), state_.todayMonth(), state_.todayDay()));
+    InvalidateRect(Hwnd(), nullptr, TRUE);
+}
+
+bool CMonthPanel::OnCommand(int id, int code, HWND control) {
+    switch (id) {
+    case IDC_GRID_YEAR:
+    case IDC_GRID_MONTH:
+        if (code == CBN_SELCHANGE) {
+            const int index = static_cast<int>(SendMessageW(control, CB_GETCURSEL, 0, 0));
+            if (index >= 0) {
+                if (id == IDC_GRID_YEAR) {
+                    state_.ChooseYear(kGridFirstYear + index);
+                } else {
+                    state_.ChooseMonth(index + 1);
+                }
+                SelectLists();  // January 1900 shows as February
+                Redraw();
+            }
+        }
+        return true;
+    case IDC_GRID_PREVYEAR:
+    case IDC_GRID_PREVMONTH:
+    case IDC_GRID_NEXTMONTH:
+    case IDC_GRID_NEXTYEAR:
+        if (id == IDC_GRID_PREVYEAR) state_.PreviousYear();
+        if (id == IDC_GRID_PREVMONTH) state_.PreviousMonth();
+        if (id == IDC_GRID_NEXTMONTH) state_.NextMonth();
+        if (id == IDC_GRID_NEXTYEAR) state_.NextYear();
+        SelectLists();
+        Redraw();
+        return true;
+    case IDC_GRID_TODAY:
+        if (state_.GoToToday()) {
+            SelectLists();
+            Redraw();
+        }
+        return true;
+    case ID_MONTHVIEW_TOGGLEPICTURE:
+        TogglePicture();
+        return true;
+    case ID_MONTHVIEW_CHOOSEPICTURE:
+        ChoosePictureFile();
+        return true;
+    case ID_MONTHVIEW_PICTURE1:
+    case ID_MONTHVIEW_PICTURE2:
+    case ID_MONTHVIEW_PICTURE3:
+    case ID_MONTHVIEW_PICTURE4:
+        UseBuiltInPicture(id);
+        return true;
+    default:
+        return CDialog::OnCommand(id, code, control);
+    }
+}
+
+INT_PTR CMonthPanel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT:
+        Paint();
+        return TRUE;
+    case WM_ERASEBKGND:
+        return SetResult(1);  // the paint covers everything
+    case WM_SIZE:
+        Layout();
+        return FALSE;
+    case WM_LBUTTONDOWN:
+        OnLeftButton(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        return TRUE;
+    case WM_RBUTTONDOWN:
+        ShowPictureMenu(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        return TRUE;
+    case WM_MOUSEMOVE:
+        OnMouseMove(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        return FALSE;
+    case WM_NOTIFY: {
+        NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header->hwndFrom == tooltip_ && header->code == TTN_GETDISPINFOW) return SetResult(OnTooltipText(header));
+        return FALSE;
+    }
+    default:
+        return CDialog::HandleMessage(message, wParam, lParam);
+    }
+}
+
+void CMonthPanel::Paint() {
+    PaintDC paint(Hwnd());
+    RECT client{};
+    GetClientRect(Hwnd(), &client);
+    if (client.right <= 0 || client.bottom <= 0) return;
+    MemoryDC memory = CreateMemoryDC(paint.get());
+    BitmapHandle canvas(CreateCompatibleBitmap(paint.get(), client.right, client.bottom));
+    SelectGuard selected(memory.get(), canvas.get());
+    Draw(memory.get());
+    BitBlt(paint.get(), 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
+}
+
+void CMonthPanel::PutText(HDC dc, const std::string& text, const GridRect& rect, UINT format, COLORREF colour) const {
+    RECT r = ToRect(rect);
+    SetTextColor(dc, colour);
+    const std::wstring wide = Wide(text);
+    DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r, format | DT_NOPREFIX);
+}
+
+void CMonthPanel::Draw(HDC dc) {
+    const MonthGeometry g = Geometry();
+    const int W = g.width();
+    const int H = g.height();
+    const int G = g.gridBottom();
+    const SettingsRecord& settings = Settings();
+
+    Rectangle(dc, 0, 0, W, H);
+    if (settings.s_showpicture == 1 && !picturePath_.empty() && picture_) {
+        MemoryDC source = CreateMemoryDC(dc);
+        SelectGuard selected(source.get(), picture_.get());
+        BITMAP info{};
+        GetObjectW(picture_.get(), sizeof info, &info);
+        const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+        StretchBlt(dc, 1, 50, W - 2, G - 50, source.get(), 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+        SetStretchBltMode(dc, oldMode);
+    }
+
+    PenHandle grey(CreatePen(PS_SOLID, 1, Colour(kGridLineGrey)));
+    SelectGuard pen(dc, grey.get());
+    Line(dc, 0, 0, W - 1, 0);
+    Line(dc, 0, 0, 0, H - 1);
+    Line(dc, 0, H - 1, W - 1, H - 1);
+    Line(dc, W - 1, 1, W - 1, H - 1);
+    Line(dc, 0, 24, W, 24);
+    FillSolid(dc, 1, 1, W - 1, 24, Colour(kGridBarColour));
+    SelectGuard font(dc, smallFont_.get());
+    Line(dc, 0, 50, W, 50);
+    FillSolid(dc, 1, 25, W - 1, 50, Colour(kGridHeaderColour));
+    Line(dc, 0, G, W, G);
+
+    if (HWND line = Item(IDC_GRID_TODAYLINE)) {
+        const RECT wanted = ToRect(g.TodayLine());
+        RECT now{};
+        GetWindowRect(line, &now);
+        MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&now), 2);
+        if (!EqualRect(&now, &wanted)) {
+            SetWindowPos(line, nullptr, wanted.left, wanted.top, wanted.right - wanted.left, wanted.bottom - wanted.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    for (int i = 0; i < 7; ++i) {
+        PutText(dc, WeekdayName(i), g.WeekdayHeader(i), DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                 i == 0 || i == 6 ? Colour(kGridRed) : Colour(kGridBlack));
+    }
+    if (settings.s_gridline == 1) {
+        for (int y : g.HorizontalLines()) Line(dc, 0, y, W, y);
+        for (int x : g.VerticalLines()) Line(dc, x, 50, x, G);
+    }
+
+    state_.NoteSelectedDay();
+    for (const DayCell& cell : MonthCells(state_, g, settings.s_selectdatecolor == 1)) {
+        if (cell.day == 0) continue;
+        const GridRect& r = cell.rect;
+        if (cell.fill == CellFill::kToday) FillSolid(dc, r.left, r.top, r.right, r.bottom, Colour(kGridTodayColour));
+        if (cell.fill == CellFill::kSelected) FillSolid(dc, r.left, r.top, r.right, r.bottom, Colour(kGridSelectColour));
+        {
+            SelectGuard numberFont(dc, numberFont_.get());
+            PutText(dc, cell.number, g.NumberArea(cell.row, cell.column), DT_CENTER | DT_BOTTOM | DT_SINGLELINE,
+                     Colour(cell.numberColour));
+        }
+        if (cell.moreFestivals) DrawBitmapKeyed(festivalMark_, dc, r.left + 4, r.top + 8, kMarkKey);
+        if (!cell.word.empty()) {
+            PutText(dc, cell.word, g.WordArea(cell.row, cell.column), DT_CENTER | DT_WORDBREAK, Colour(cell.wordColour));
+        }
+        if (cell.reminder) {
+            DrawBitmapKeyed(reminderMark_, dc, r.left + g.cellWidth() - reminderMarkSize_.cx - 4, r.top + 8, kMarkKey);
+        }
+    }
+    SetBkMode(dc, oldMode);
+}
+
+void CMonthPanel::OnLeftButton(int x, int y) {
+    const MonthGeometry g = Geometry();
+    int row = 0, column = 0;
+    if (!g.ClickedCell(x, y, &row, &column)) return;
+    state_.Click(row, column);
+    if (Settings().s_selectdatecolor == 1) {
+        // The paint redraws everything; the old cell's colour goes with it.
+        const RECT cell = ToRect(g.Cell(row, column));
+        InvalidateRect(Hwnd(), &cell, FALSE);
+    }
+}
+
+std::wstring CMonthPanel::TooltipTextAt(int x, int y) const {
+    const int day = DayAt(Geometry(), state_.year(), state_.month(), x, y);
+    if (day == 0) return std::wstring();
+    return TooltipFromMarkup(DayInfoText(state_.year(), state_.month(), day));
+}
+
+void CMonthPanel::CreateTooltip() {
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Hwnd(), nullptr,
+                               ResourceModule(), nullptr);
+    if (tooltip_ == nullptr) return;
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_SUBCLASS;  // the tooltip sees every mouse message of the panel
+    tool.hwnd = Hwnd();
+    tool.uId = GRID_TOOLTIP_TOOL;
+    GetClientRect(Hwnd(), &tool.rect);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_INITIAL, 50);
+    SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, 10000);
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 400);
+    SendMessageW(tooltip_, TTM_SETTIPBKCOLOR, RGB(240, 247, 255), 0);
+}
+
+void CMonthPanel::OnMouseMove(int x, int y) {
+    // One tool covers the whole grid; a new day needs the tooltip to ask for its text again.
+    const int day = DayAt(Geometry(), state_.year(), state_.month(), x, y);
+    if (day != tooltipDay_ && tooltip_ != nullptr) SendMessageW(tooltip_, TTM_POP, 0, 0);
+    tooltipDay_ = day;
+}
+
+LRESULT CMonthPanel::OnTooltipText(NMHDR* header) {
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    ScreenToClient(Hwnd(), &pointer);
+    tooltipText_ = TooltipTextAt(pointer.x, pointer.y);
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
+    info->lpszText = const_cast<wchar_t*>(tooltipText_.c_str());
+    return 0;
+}
+
+// The words of the mark-up: a line break per "br", a rule as a dashed line, other tags left out.
+std::wstring CMonthPanel::TooltipFromMarkup(const std::string& markup) {
+    std::string plain;
+    std::size_t i = 0;
+    while (i < markup.size()) {
+        if (markup[i] != '<') {
+            plain += markup[i++];
+            continue;
+        }
+        const std::size_t end = markup.find('>', i);
+        if (end == std::string::npos) break;
+        const std::string tag = markup.substr(i + 1, end - i - 1);
+        if (tag == "br") plain += "\r\n";
+        if (tag.compare(0, 2, "hr") == 0) plain += "------------";
+        if (tag == "/tr") plain += "\r\n";
+        i = end + 1;
+    }
+    while (plain.size() >= 2 && plain.compare(plain.size() - 2, 2, "\r\n") == 0) plain.resize(plain.size() - 2);
+    return Wide(plain);
+}
+
+void CMonthPanel::SetTodayLineMarkup(const std::string& markup) {
+    todayLine_ = TooltipFromMarkup(markup);
+    if (HWND line = Item(IDC_GRID_TODAYLINE)) SetWindowTextW(line, todayLine_.c_str());
+}
+
+// ---- Background pictures -------------------------------------------------------------------
+
+bool CMonthPanel::LoadPicture(const std::wstring& path) {
+    if (!FileIsReadable(path)) return false;
+    // A file that exists but does not decode leaves the picture on with nothing to draw.
+    picture_.reset();
+    if (!StartGdiplus()) return true;
+    Gdiplus::Bitmap image(path.c_str());
+    HBITMAP decoded = nullptr;
+    if (image.GetLastStatus() == Gdiplus::Ok && image.GetHBITMAP(Gdiplus::Color(255, 255, 255), &decoded) == Gdiplus::Ok) {
+        picture_.reset(decoded);
+    }
+    return true;
+}
+
+void CMonthPanel::ApplyPicturePath(const std::wstring& path) {
+    SettingsRecord& settings = Settings();
+    picturePath_ = path;
+    settings.s_backpicture.clear();
+    if (LoadPicture(path)) {
+        settings.s_showpicture = 1;
+        settings.s_backpicture = TruncateGbk(Gbk(path), kBackPictureMaxBytes);
+        Redraw();
+    } else {
+        picturePath_.clear();
+        picture_.reset();
+        settings.s_showpicture = 0;
+    }
+    SaveSettings();
+}
+
+void CMonthPanel::TogglePicture() {
+    SettingsRecord& settings = Settings();
+    if (!picturePath_.empty()) {
+        settings.s_showpicture = settings.s_showpicture == 1 ? 0 : 1;
+        Redraw();
+    } else {
+        settings.s_showpicture = 0;
+    }
+    SaveSettings();
+}
+
+void CMonthPanel::UseBuiltInPicture(int command) {
+    if (const wchar_t* relative = BuiltInPicture(command)) ApplyPicturePath(programDirectory_ + relative);
+}
+
+void CMonthPanel::ChoosePictureFile() {
+    std::wstring filter = Wide(
+        "所有图片文件|*.bmp;*.jpg;*.jpeg;*.png|BMP图片文件(*.bmp)|*.bmp|JPG图片文件(*.jpg)|*.jpg;*.jpeg|"
+        "PNG图片文件(*.png)|*.png||");
+    for (wchar_t& c : filter) {
+        if (c == L'|') c = L'\0';
+    }
+    wchar_t file[MAX_PATH] = L"";
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = Hwnd();
+    ofn.lpstrFilter = filter.c_str();
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = MAX_PATH;
+    if (GetOpenFileNameW(&ofn)) ApplyPicturePath(file);
+}
+
+void CMonthPanel::ShowPictureMenu(int x, int y) {
+    if (!Geometry().InPictureMenuArea(y)) return;
+    HMENU menus = LoadMenuW(ResourceModule(), MAKEINTRESOURCEW(IDR_POPUPS));
+    if (menus == nullptr) return;
+    if (HMENU popup = GetSubMenu(menus, 4)) {
+        CheckMenuItem(popup, ID_MONTHVIEW_TOGGLEPICTURE,
+                      MF_BYCOMMAND | (Settings().s_showpicture == 1 ? MF_CHECKED : MF_UNCHECKED));
+        POINT at{x, y};
+        ClientToScreen(Hwnd(), &at);
+        TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, Hwnd(), nullptr);
+    }
+    DestroyMenu(menus);
+}
+
+}  // namespace rilo

@@ -1,0 +1,86 @@
+// The month grid panel of the main window: child dialog 147 over the main window's placeholder.
+// It draws MonthCells into a memory bitmap and turns clicks, lists and buttons into calls on
+// MonthViewState.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "monthview/MonthModel.h"
+#include "ui/Controls_win.h"
+#include "ui/Dialog_win.h"
+#include "ui/Gdi_win.h"
+#include "widgets/SkinBitmap_win.h"
+
+namespace rilo {
+
+class CMonthPanel : public CDialog {
+public:
+    // `programDirectory` ends with a backslash; the built-in pictures lie under its "skin\".
+    CMonthPanel(HWND parent, std::wstring programDirectory);
+    ~CMonthPanel() override;
+
+    // Creates the panel as a visible child over `rect` (parent client coordinates).
+    HWND Create(const RECT& rect);
+    // The main window calls this when the date changes: the view jumps to today.
+    void RefreshToday();
+
+    // Composes the whole panel into `dc`, which holds a bitmap of the client size. The paint
+    // handler draws through a memory bitmap with this; tests draw into their own.
+    void Draw(HDC dc);
+
+    const MonthViewState& State() const { return state_; }
+    MonthGeometry Geometry() const;
+    // The tooltip's text for a pointer at (x, y): the day's information, or empty.
+    std::wstring TooltipTextAt(int x, int y) const;
+    std::wstring TodayLineText() const { return todayLine_; }
+    const std::wstring& PicturePath() const { return picturePath_; }
+    bool HasPicture() const { return static_cast<bool>(picture_); }
+
+    // The picture menu's commands; public so that the main window's tests can drive them.
+    void TogglePicture();
+    void UseBuiltInPicture(int command);
+    void ApplyPicturePath(const std::wstring& path);
+
+protected:
+    BOOL OnInitDialog() override;
+    bool OnCommand(int id, int code, HWND control) override;
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Layout();
+    void SelectLists();
+    void Redraw();
+    void Paint();
+    void OnLeftButton(int x, int y);
+    void OnMouseMove(int x, int y);
+    void ShowPictureMenu(int x, int y);
+    void ChoosePictureFile();
+    bool LoadPicture(const std::wstring& path);
+    void CreateTooltip();
+    LRESULT OnTooltipText(NMHDR* header);
+    void PutText(HDC dc, const std::string& text, const GridRect& rect, UINT format, COLORREF colour) const;
+
+    // The two rich-text hooks. Until the HTML text component is in, they show the mark-up's
+    // words as plain text.
+    void SetTodayLineMarkup(const std::string& markup);
+    static std::wstring TooltipFromMarkup(const std::string& markup);
+
+    std::wstring programDirectory_;
+    MonthViewState state_;
+    std::wstring picturePath_;
+    BitmapHandle picture_;  // decoded once, stretched on every paint
+    FontHandle smallFont_;  // 9 pt: weekday header, words in the cells
+    FontHandle numberFont_;
+    FontHandle lineFont_;  // 7 pt: the today line
+    SkinBitmap festivalMark_, reminderMark_;
+    SIZE festivalMarkSize_{}, reminderMarkSize_{};
+    CIconButton prevYear_, prevMonth_, today_, nextMonth_, nextYear_;
+    HWND tooltip_ = nullptr;  // destroyed with the panel, its owner
+    int tooltipDay_ = 0;      // the day the tooltip was last shown for
+    std::wstring tooltipText_;  // outlives the notification that hands it to the tooltip
+    std::wstring todayLine_;
+};
+
+}  // namespace rilo
