@@ -18,6 +18,8 @@ mkdir -p "$APP"
 cp -f "$BUILD/win32/RiloCalendar.exe" "$BUILD/win32/RiloHook.dll" "$APP/"
 [ -f "$APP/RiloCalendar.dll" ] || cp "$BUILD/win32/RiloCalendar.dll" "$APP/"
 [ -f "$APP/histoday.dll" ] || cp "$BUILD/win32/histoday.dll" "$APP/"
+mkdir -p "$APP/skin"
+cp -f "$BUILD/win32/skin/"* "$APP/skin/"
 
 if [ -n "${DISPLAY:-}" ]; then
     echo "RiloCalendar runs in the tray (double-click its icon; 退出 from its menu ends it)."

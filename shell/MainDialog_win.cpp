@@ -1,5 +1,7 @@
 #include "shell/MainDialog_win.h"
 
+#include "shell/CalendarApp_win.h"
+
 #include <shellapi.h>
 
 #include <cstdio>
@@ -173,6 +175,8 @@ BOOL CMainDialog::OnInitDialog() {
         }
     }
 
+    StartMiniClock();
+
     // The month grid takes the placeholder's place.
     if (HWND placeholder = Item(IDC_MAIN_PLACEHOLDER)) {
         RECT area{};
@@ -286,6 +290,24 @@ void CMainDialog::ConfirmQuit() {
                                            MB_YESNO | MB_ICONQUESTION) == IDYES) {
         EndDialog(IDCANCEL);
     }
+}
+
+void CMainDialog::StartMiniClock() {
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    MiniClockEnvironment env{programDirectory_, ProfilePathOf(exe), LayeredWindowCall(),
+                             [this] { ShowMainWindow(); }};
+    miniClock_ = std::make_unique<CMiniClockWnd>(std::move(env));
+    // Not owned by the main window, which is hidden most of the time.
+    if (miniClock_->LoadClockSkin() && miniClock_->CreateMiniClock(nullptr)) {
+        if (Settings().s_showclock) ShowWindow(miniClock_->Hwnd(), SW_SHOWNOACTIVATE);
+        miniClockStarted_ = true;
+        return;
+    }
+    CurrentSystemActions().ShowMessage(Hwnd(),
+                                       Wide("[迷你时钟]创建不成功, 所以时钟界面将不会显示!\r\n"
+                                            "请检查皮肤文件是否不存在或者丢失"),
+                                       ErrorTitle(), MB_OK | MB_ICONINFORMATION);
 }
 
 void CMainDialog::RefreshLunarText(bool force) {
@@ -463,8 +485,10 @@ void CMainDialog::RunCommand(const CommandEntry& entry, int id) {
         break;
     case CommandAction::MenuButton: ShowButtonMenu(); break;
     case CommandAction::NoteItem: ChooseNoteItem(id); break;
-    // The mini clock, the desktop calendar and the note windows are not part of the shell.
+    // The desktop calendar and the note windows come with their own windows.
     case CommandAction::ShowClock:
+        if (miniClockStarted_) ShowWindow(miniClock_->Hwnd(), SW_SHOW);
+        break;
     case CommandAction::ShowDeskCalendar:
     case CommandAction::NewNote:
     default:
@@ -507,6 +531,7 @@ INT_PTR CMainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         KillTimer(Hwnd(), kLunarTimer);
         KillTimer(Hwnd(), kHomePageTimer);
         RemoveTrayIcon();
+        miniClock_.reset();  // stores "ClockPos"
         return CSkinDialog::HandleMessage(message, wParam, lParam);
     case kTrayCallbackMessage:
         if (wParam == kTrayIconId) {

@@ -15,6 +15,7 @@
 #include "shell/SkinDialog_win.h"
 #include "ui/Controls_win.h"
 #include "ui/Gdi_win.h"
+#include "widgets/MiniClock_win.h"
 
 namespace rilo {
 
@@ -79,6 +80,9 @@ private:
 
     std::wstring programDirectory_;
     std::unique_ptr<CMonthPanel> monthPanel_;  // the month grid in the placeholder's place
+    std::unique_ptr<CMiniClockWnd> miniClock_;
+    bool miniClockStarted_ = false;
+    void StartMiniClock();
     ShellAddresses addresses_;
     std::wstring title_;
     FontHandle titleFont_;

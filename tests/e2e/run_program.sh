@@ -25,7 +25,8 @@ cleanup() {
     rm -rf "$WORK"
 }
 trap cleanup EXIT
-cp "$BUILD/RiloCalendar.exe" "$BUILD/RiloHook.dll" "$BUILD/RiloCalendar.dll" "$WORK/"
+cp "$BUILD/RiloCalendar.exe" "$BUILD/RiloHook.dll" "$BUILD/RiloCalendar.dll" "$BUILD/histoday.dll" "$WORK/"
+cp -r "$BUILD/skin" "$WORK/skin"
 cd "$WORK"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }

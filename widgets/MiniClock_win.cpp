@@ -1,0 +1,370 @@
+#include "widgets/MiniClock_win.h"
+
+#include <commdlg.h>
+
+#include <cstdio>
+
+#include "resources/resource.h"
+#include "store/Settings.h"
+#include "store/Skins.h"
+#include "ui/WideText_win.h"
+
+namespace rilo {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"RiloMiniClock";
+constexpr wchar_t kProfileSection[] = L"RiloCalendar";
+constexpr wchar_t kProfileKey[] = L"ClockPos";
+constexpr int kClockMenuPosition = 3;
+
+bool FileIsReadable(const std::wstring& path) {
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    if (!file) return false;
+    std::fclose(file);
+    return true;
+}
+
+// Single-pixel reads of a device context for the skin scan.
+class DeviceContextPixels : public PixelSurface {
+public:
+    explicit DeviceContextPixels(HDC dc) : dc_(dc) {}
+    bool ReadPixel(int x, int y, std::uint32_t* colour) const override {
+        const COLORREF read = ::GetPixel(dc_, x, y);
+        if (read == CLR_INVALID) return false;
+        *colour = read;
+        return true;
+    }
+    void WritePixel(int x, int y, std::uint32_t colour) override { ::SetPixelV(dc_, x, y, colour); }
+
+private:
+    HDC dc_;
+};
+
+}  // namespace
+
+CMiniClockWnd::CMiniClockWnd(MiniClockEnvironment environment)
+    : environment_(std::move(environment)),
+      secondColour_(static_cast<COLORREF>(Settings().s_secondcolor)),
+      minuteColour_(static_cast<COLORREF>(Settings().s_minutecolor)),
+      hourColour_(static_cast<COLORREF>(Settings().s_hourcolor)) {}
+
+CMiniClockWnd::~CMiniClockWnd() { DestroyWindowObject(); }
+
+int CMiniClockWnd::LoadClockSkin() {
+    const SkinRecord* skin = FindSkinById(Settings().s_clockskin);
+    if (!skin) return 0;
+    // Kind and path change only with a readable file, so a failed skin change leaves the clock
+    // showing its old face as it was instead of painting hands onto a digital picture.
+    std::wstring path = environment_.programDirectory + L"skin\\" + Wide(skin->file);
+    if (!FileIsReadable(path)) return 0;
+    kind_ = skin->kind;
+    skinPath_ = std::move(path);
+    cleanSelection_.restore();
+    cleanFace_.reset();
+    face_.reset();
+    return 1;
+}
+
+void CMiniClockWnd::LoadCleanFace() {
+    cleanSelection_.restore();
+    LoadBitmapFile(cleanFace_, skinPath_);
+    if (!cleanDC_) cleanDC_ = CreateMemoryDC(nullptr);
+    cleanSelection_ = SelectGuard(cleanDC_.get(), cleanFace_.get());
+}
+
+int CMiniClockWnd::CreateMiniClock(HWND owner) {
+    if (skinPath_.empty() || !FileIsReadable(skinPath_)) return 0;
+    if (!LoadBitmapFile(face_, skinPath_)) return 0;
+    faceSize_ = BitmapSize(face_);
+
+    if (!RegisterWindowClass(kClassName, 0, ::LoadCursorW(nullptr, IDC_ARROW), nullptr)) return 0;
+    if (!CreateWindowObject(kClassName, L"", WS_POPUP, WS_EX_TOOLWINDOW, 0, 0, faceSize_.cx, faceSize_.cy, owner)) {
+        return 0;
+    }
+    {
+        WindowDC dc(Hwnd());
+        BuildClockRegion(dc.get());
+    }
+    ::SetWindowPos(Hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RestorePosition();
+
+    LoadCleanFace();
+    SetClockTransparency(Settings().s_clocktransparency);
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    SetDigits(now.wHour, now.wMinute, now.wSecond);  // no blank display before the first tick
+    ::SetTimer(Hwnd(), kMiniClockTimer, 1000, nullptr);
+    ::InvalidateRect(Hwnd(), nullptr, TRUE);
+    return 1;
+}
+
+void CMiniClockWnd::BuildClockRegion(HDC dc) {
+    SkinBitmap picture;
+    LoadBitmapFile(picture, skinPath_);
+    MemoryDC pictureDC = CreateMemoryDC(dc);
+    SelectGuard selection(pictureDC.get(), picture.get());
+    RECT client{};
+    ::GetClientRect(Hwnd(), &client);
+
+    const ClockSkinScan scan = ScanClockSkin(DeviceContextPixels(pictureDC.get()), client.right, client.bottom);
+    RegionHandle region(::CreateRectRgn(0, 0, client.right, client.bottom));
+    for (const KeyRun& run : scan.keyRuns) {
+        RegionHandle hole(::CreateRectRgn(run.x, run.top, run.x + 1, run.bottom + 1));
+        ::CombineRgn(region.get(), region.get(), hole.get(), RGN_XOR);
+    }
+    if (scan.hasDigitBox) {
+        hasDigitBox_ = true;
+        digitBox_ = {scan.digitBox.x, scan.digitBox.y};
+    }
+
+    LoadBitmapFile(face_, skinPath_);
+    if (kind_ == kDigitalSkin) LoadBitmapFile(strip_, skinPath_ + L"b");
+    if (::SetWindowRgn(Hwnd(), region.get(), TRUE)) region.release();  // the window owns it now
+}
+
+int CMiniClockWnd::SetClockTransparency(int level) {
+    if (!environment_.layered || !Hwnd()) return 0;
+    const LONG_PTR style = ::GetWindowLongPtrW(Hwnd(), GWL_EXSTYLE);
+    ::SetWindowLongPtrW(Hwnd(), GWL_EXSTYLE, style | WS_EX_LAYERED);
+    // Black is the key: pure black pixels of the clock are see-through.
+    return environment_.layered(Hwnd(), RGB(0, 0, 0), static_cast<BYTE>(ClockAlpha(level)), LWA_COLORKEY | LWA_ALPHA)
+               ? 1
+               : 0;
+}
+
+void CMiniClockWnd::DrawAnalogue(HDC target, int hour, int minute, int second) {
+    MemoryDC work = CreateMemoryDC(target);
+    SelectGuard selection(work.get(), face_.get());
+    if (cleanDC_) {
+        TransparentStretch(work.get(), 0, 0, faceSize_.cx, faceSize_.cy, cleanDC_.get(), 0, 0, faceSize_.cx,
+                           faceSize_.cy, kClockFaceKey);
+    }
+    for (const HandStroke& stroke : ClockHandStrokes(faceSize_.cx, faceSize_.cy, hour, minute, second)) {
+        const COLORREF colour = stroke.hand == ClockHand::Minute ? minuteColour_
+                                : stroke.hand == ClockHand::Hour ? hourColour_
+                                                                 : secondColour_;
+        DrawSmoothLine(work.get(), stroke.from.x, stroke.from.y, stroke.to.x, stroke.to.y, HandDrawColour(colour));
+    }
+    ::BitBlt(target, 0, 0, faceSize_.cx, faceSize_.cy, work.get(), 0, 0, SRCCOPY);
+}
+
+void CMiniClockWnd::DrawDigits(HDC target) {
+    if (!strip_) return;
+    MemoryDC stripDC = CreateMemoryDC(target);
+    SelectGuard selection(stripDC.get(), strip_.get());
+    for (const DigitPiece& piece : DigitPieces(digits_)) {
+        ::BitBlt(target, digitBox_.x + piece.offset, digitBox_.y, piece.width, kDigitBoxHeight, stripDC.get(),
+                 piece.stripColumn, 0, SRCCOPY);
+    }
+}
+
+void CMiniClockWnd::OnTimer() {
+    if (kind_ == kDigitalSkin) {
+        SYSTEMTIME now;
+        ::GetLocalTime(&now);
+        if (now.wSecond == lastSecond_) return;
+        lastSecond_ = now.wSecond;
+        SetDigits(now.wHour, now.wMinute, now.wSecond);
+    }
+    ::InvalidateRect(Hwnd(), nullptr, FALSE);
+}
+
+HMENU CMiniClockWnd::LoadContextMenu() const {
+    HMENU root = ::LoadMenuW(ResourceModule(), MAKEINTRESOURCEW(IDR_POPUPS));
+    HMENU popup = root ? ::GetSubMenu(root, kClockMenuPosition) : nullptr;
+    if (!popup) {
+        if (root) ::DestroyMenu(root);
+        return nullptr;
+    }
+    const SettingsRecord& s = Settings();
+    HMENU transparency = ::CreatePopupMenu();
+    for (int level = 0; level < 10; ++level) {
+        wchar_t text[16];
+        std::swprintf(text, 16, L"%d%%", level * 10);
+        const UINT flags = MF_STRING | (level == s.s_clocktransparency ? MF_CHECKED : MF_UNCHECKED);
+        ::AppendMenuW(transparency, flags, kClockTransparencyFirstId + level, text);
+    }
+    HMENU skins = ::CreatePopupMenu();
+    for (const SkinMenuEntry& entry : SkinMenuEntries(s.s_clockskin)) {
+        if (entry.separatorBefore) ::AppendMenuW(skins, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(skins, MF_STRING | (entry.checked ? MF_CHECKED : MF_UNCHECKED), entry.id,
+                      Wide(entry.name).c_str());
+    }
+    ::InsertMenuW(popup, 0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(transparency),
+                  Wide("透明度").c_str());
+    ::InsertMenuW(popup, 1, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+    ::InsertMenuW(popup, 2, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(skins), Wide("更换皮肤").c_str());
+    ::InsertMenuW(popup, 3, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+    ::CheckMenuItem(popup, ID_CLOCK_TOPMOST, MF_BYCOMMAND | (alwaysOnTop_ ? MF_CHECKED : MF_UNCHECKED));
+    return root;
+}
+
+void CMiniClockWnd::ShowContextMenu(POINT client) {
+    HMENU root = LoadContextMenu();
+    if (!root) return;
+    ::ClientToScreen(Hwnd(), &client);
+    ::SetForegroundWindow(Hwnd());
+    ::TrackPopupMenu(::GetSubMenu(root, kClockMenuPosition), TPM_RIGHTBUTTON, client.x, client.y, 0, Hwnd(),
+                     nullptr);
+    ::DestroyMenu(root);  // takes the inserted sub-menus with it
+}
+
+void CMiniClockWnd::ChooseHandColour(std::int32_t& setting, COLORREF& colour) {
+    CHOOSECOLORW choose{};
+    choose.lStructSize = sizeof choose;
+    choose.hwndOwner = Hwnd();
+    choose.rgbResult = colour;
+    choose.lpCustColors = customColours_;
+    choose.Flags = CC_RGBINIT;
+    if (!::ChooseColorW(&choose)) return;
+    // Kept in memory only; the next settings save of any caller stores it.
+    colour = choose.rgbResult;
+    setting = static_cast<std::int32_t>(choose.rgbResult);
+    ::InvalidateRect(Hwnd(), nullptr, TRUE);
+}
+
+void CMiniClockWnd::ChangeSkin(int position) {
+    const SkinRecord* skin = FindSkinByPosition(position);
+    if (!skin) return;
+    Settings().s_clockskin = skin->id;
+    ::KillTimer(Hwnd(), kMiniClockTimer);
+    if (!LoadClockSkin()) return;  // stays still until a skin that loads is chosen
+    LoadCleanFace();
+    LoadBitmapFile(face_, skinPath_);
+    faceSize_ = BitmapSize(face_);
+    hasDigitBox_ = false;
+    digitBox_ = {0, 0};
+    ::SetWindowPos(Hwnd(), nullptr, 0, 0, faceSize_.cx, faceSize_.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
+    {
+        WindowDC dc(Hwnd());
+        BuildClockRegion(dc.get());
+    }
+    SaveSettings();
+    lastSecond_ = -1;
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    SetDigits(now.wHour, now.wMinute, now.wSecond);
+    ::SetTimer(Hwnd(), kMiniClockTimer, 1000, nullptr);
+    ::InvalidateRect(Hwnd(), nullptr, TRUE);
+}
+
+void CMiniClockWnd::OnCommand(int id) {
+    SettingsRecord& s = Settings();
+    switch (id) {
+    case ID_CLOCK_TOPMOST:
+        ::SetWindowPos(Hwnd(), alwaysOnTop_ ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        alwaysOnTop_ = !alwaysOnTop_;
+        return;
+    case ID_CLOCK_SECONDCOLOR:
+        ChooseHandColour(s.s_secondcolor, secondColour_);
+        return;
+    case ID_CLOCK_MINUTECOLOR:
+        ChooseHandColour(s.s_minutecolor, minuteColour_);
+        return;
+    case ID_CLOCK_HOURCOLOR:
+        ChooseHandColour(s.s_hourcolor, hourColour_);
+        return;
+    case ID_CLOCK_SHOWMAIN:
+        if (environment_.showMainWindow) environment_.showMainWindow();
+        return;
+    case ID_CLOCK_HIDE:
+        ::ShowWindow(Hwnd(), SW_HIDE);
+        return;
+    default:
+        break;
+    }
+    if (const int level = TransparencyLevelOfCommand(id); level >= 0) {
+        s.s_clocktransparency = level;
+        SetClockTransparency(level);
+        SaveSettings();
+    } else if (const int position = SkinPositionOfCommand(id); position >= 0) {
+        ChangeSkin(position);
+    }
+}
+
+void CMiniClockWnd::RestorePosition() {
+    if (environment_.profilePath.empty()) return;
+    wchar_t text[128] = L"";
+    ::GetPrivateProfileStringW(kProfileSection, kProfileKey, L"", text, 128, environment_.profilePath.c_str());
+    WindowPositionFields fields;
+    if (!ParseWindowPositionString(Gbk(text), &fields)) return;  // stays at (0, 0)
+    RECT desktop{};
+    ::GetWindowRect(::GetDesktopWindow(), &desktop);
+    const ClockPoint at =
+        ClampClockPosition(fields.left, fields.top, faceSize_.cx, faceSize_.cy, desktop.right, desktop.bottom);
+    // Only the normal rectangle is restored: the stored show command must not show the clock
+    // before the main window decides to.
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    ::GetWindowPlacement(Hwnd(), &placement);
+    placement.showCmd = ::IsWindowVisible(Hwnd()) ? SW_SHOWNOACTIVATE : SW_HIDE;
+    placement.rcNormalPosition = {at.x, at.y, at.x + faceSize_.cx, at.y + faceSize_.cy};
+    ::SetWindowPlacement(Hwnd(), &placement);
+}
+
+void CMiniClockWnd::StorePosition() {
+    if (environment_.profilePath.empty()) return;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!::GetWindowPlacement(Hwnd(), &placement)) return;
+    WindowPositionFields fields;
+    fields.flags = placement.flags;
+    fields.showCommand = Settings().s_showclock == 1 ? 5 : 0;
+    fields.minX = placement.ptMinPosition.x;
+    fields.minY = placement.ptMinPosition.y;
+    fields.maxX = placement.ptMaxPosition.x;
+    fields.maxY = placement.ptMaxPosition.y;
+    fields.left = placement.rcNormalPosition.left;
+    fields.top = placement.rcNormalPosition.top;
+    ::WritePrivateProfileStringW(kProfileSection, kProfileKey, Wide(FormatWindowPositionString(fields)).c_str(),
+                                 environment_.profilePath.c_str());
+}
+
+LRESULT CMiniClockWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        PaintDC paint(Hwnd());
+        if (kind_ == kDigitalSkin) {
+            DrawDigits(paint.get());
+        } else {
+            SYSTEMTIME now;
+            ::GetLocalTime(&now);
+            DrawAnalogue(paint.get(), now.wHour, now.wMinute, now.wSecond);
+        }
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        // The analogue paint covers everything; the digital face stays under the digit pieces.
+        if (kind_ == kDigitalSkin) DrawBitmapAt(face_, reinterpret_cast<HDC>(wParam), 0, 0);
+        return 1;
+    case WM_TIMER:
+        if (wParam == kMiniClockTimer) {
+            OnTimer();
+            return 0;
+        }
+        break;
+    case WM_LBUTTONDOWN: {
+        POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ::ClientToScreen(Hwnd(), &at);
+        ::PostMessageW(Hwnd(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+        break;
+    }
+    case WM_RBUTTONDOWN:
+        ShowContextMenu({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+        return 0;
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam));
+        return 0;
+    case WM_DESTROY:
+        ::KillTimer(Hwnd(), kMiniClockTimer);
+        StorePosition();
+        break;
+    default:
+        break;
+    }
+    return DefaultHandling(message, wParam, lParam);
+}
+
+}  // namespace rilo
