@@ -73,12 +73,17 @@ protected:
         SetClockHook(nullptr);
         Settings() = saved_;
     }
+    // The test's program directory holds no skins, so the start says the mini clock failed;
+    // that message is checked once below and cleared here for the other tests.
     HWND Make(ShellAddresses addresses = {}) {
         dialog_ = std::make_unique<CMainDialog>(nullptr, L"C:\\rilo\\", addresses);
         HWND hwnd = dialog_->CreateModeless();
         EXPECT_NE(hwnd, nullptr);
+        startMessages_ = actions.messages;
+        actions.messages.clear();
         return hwnd;
     }
+    std::vector<std::wstring> startMessages_;
     CMainDialog& Main() { return *dialog_; }
     int Count(const std::string& gbk) const {
         int n = 0;
@@ -93,6 +98,14 @@ private:
     SettingsRecord saved_;
     std::unique_ptr<CMainDialog> dialog_;
 };
+
+TEST_F(ShellMainWindowTest, AMissingClockSkinIsReportedAndTheStartGoesOn) {
+    HWND hwnd = Make();
+    ASSERT_EQ(startMessages_.size(), 1u);
+    EXPECT_EQ(startMessages_[0], Wide("[迷你时钟]创建不成功, 所以时钟界面将不会显示!\r\n"
+                                      "请检查皮肤文件是否不存在或者丢失"));
+    EXPECT_FALSE(IsWindowVisible(hwnd));
+}
 
 TEST_F(ShellMainWindowTest, StartsHiddenWithRoundedCornersFromTheFramePictures) {
     HWND hwnd = Make();

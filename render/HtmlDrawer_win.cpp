@@ -1,0 +1,140 @@
+#include "render/HtmlDrawer_win.h"
+
+#include <algorithm>
+
+#include "ui/WideText_win.h"
+#include "ui/Window_win.h"
+
+namespace rilo {
+namespace {
+
+FontHandle CreateHeadingFont(int logPixelsY, int points, const wchar_t* face) {
+    return FontHandle(::CreateFontW(-MulDiv(points, logPixelsY, 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
+                                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                    DEFAULT_PITCH | FF_SWISS, face));
+}
+
+}  // namespace
+
+void MarkupFonts::Prepare(HDC dc, HFONT body) {
+    body_ = body ? body : static_cast<HFONT>(::GetCurrentObject(dc, OBJ_FONT));
+    if (!body_) body_ = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    const int logPixelsY = ::GetDeviceCaps(dc, LOGPIXELSY);
+    if (logPixelsY != logPixelsY_ || !heading3_) {
+        logPixelsY_ = logPixelsY > 0 ? logPixelsY : 96;
+        heading3_ = CreateHeadingFont(logPixelsY_, 12, L"Arial");
+        heading4_ = CreateHeadingFont(logPixelsY_, 10, L"Verdana");
+    }
+}
+
+HFONT MarkupFonts::Get(FontRole role) const {
+    HFONT font = body_;
+    if (role == FontRole::Heading3 && heading3_) font = heading3_.get();
+    if (role == FontRole::Heading4 && heading4_) font = heading4_.get();
+    return font;
+}
+
+TextExtent GdiTextMeasurer::Measure(FontRole font, const std::string& gbk) const {
+    SelectGuard selected(dc_, fonts_.Get(font));
+    const std::wstring text = Wide(gbk);
+    SIZE size{0, 0};
+    if (!text.empty()) ::GetTextExtentPoint32W(dc_, text.c_str(), static_cast<int>(text.size()), &size);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc_, &metrics);
+    return {size.cx, std::max<int>(size.cy, metrics.tmHeight)};
+}
+
+HICON IconCache::Get(int id, int width, int height) {
+    const long long key = (static_cast<long long>(id) << 24) ^ (width << 12) ^ height;
+    auto found = icons_.find(key);
+    if (found != icons_.end()) return found->second.get();
+    HICON icon = static_cast<HICON>(::LoadImageW(ResourceModule(), MAKEINTRESOURCEW(id), IMAGE_ICON, width, height, 0));
+    // A missing icon is remembered too, so it is not looked for on every paint.
+    return icons_.emplace(key, IconHandle(icon)).first->second.get();
+}
+
+void PaintLayout(HDC dc, const Layout& layout, int x, int y, const MarkupFonts& fonts, IconCache& icons) {
+    const int oldMode = ::SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColour = ::GetTextColor(dc);
+    for (const LayoutItem& item : layout.items) {
+        RECT box{item.box.left + x, item.box.top + y, item.box.right + x, item.box.bottom + y};
+        switch (item.kind) {
+            case LayoutItem::Kind::Fill:
+            case LayoutItem::Kind::Rule: {
+                BrushHandle brush(::CreateSolidBrush(item.colour));
+                ::FillRect(dc, &box, brush.get());
+                break;
+            }
+            case LayoutItem::Kind::Text: {
+                SelectGuard selected(dc, fonts.Get(item.font));
+                ::SetTextColor(dc, item.colour);
+                const std::wstring text = Wide(item.text);
+                ::TextOutW(dc, box.left, box.top, text.c_str(), static_cast<int>(text.size()));
+                break;
+            }
+            case LayoutItem::Kind::Icon:
+                if (HICON icon = icons.Get(item.iconId, item.box.Width(), item.box.Height())) {
+                    ::DrawIconEx(dc, box.left, box.top, icon, item.box.Width(), item.box.Height(), 0, nullptr, DI_NORMAL);
+                }
+                break;
+        }
+    }
+    ::SetTextColor(dc, oldColour);
+    ::SetBkMode(dc, oldMode);
+}
+
+void CHtmlDrawer::SetLinkTarget(HWND window, UINT message, LPARAM parameter) { link_ = {window, message, parameter}; }
+void CHtmlDrawer::SetHoverTarget(HWND window, UINT message, LPARAM parameter) { hover_ = {window, message, parameter}; }
+
+SIZE CHtmlDrawer::Measure(HDC dc, const std::string& markup, int wrapWidth, HFONT body) {
+    fonts_.Prepare(dc, body);
+    GdiTextMeasurer measurer(dc, fonts_);
+    LayoutOptions options;
+    options.wrapWidth = wrapWidth;
+    options.textColour = ::GetTextColor(dc);
+    hovered_ = nullptr;  // points into the layout being replaced
+    layout_ = LayOutMarkup(markup, measurer, options);
+    return SIZE{layout_.width, layout_.height};
+}
+
+void CHtmlDrawer::Draw(HDC dc, const RECT& rect) {
+    origin_ = POINT{rect.left, rect.top};
+    const int saved = ::SaveDC(dc);
+    ::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+    PaintLayout(dc, layout_, rect.left, rect.top, fonts_, icons_);
+    ::RestoreDC(dc, saved);
+}
+
+const LayoutLink* CHtmlDrawer::LinkAt(POINT point) const {
+    return HitTestLink(layout_, point.x - origin_.x, point.y - origin_.y);
+}
+
+bool CHtmlDrawer::Click(POINT point) {
+    const LayoutLink* link = LinkAt(point);
+    if (!link) return false;
+    if (link_.window) {
+        // A copy: the target may measure new text, which replaces the layout, while handling it.
+        const std::string text = link->target;
+        ::SendMessageW(link_.window, link_.message, reinterpret_cast<WPARAM>(text.c_str()), link_.parameter);
+    }
+    return true;
+}
+
+bool CHtmlDrawer::SetCursorFor(POINT point) {
+    if (!LinkAt(point)) return false;
+    ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)));  // IDC_HAND
+    return true;
+}
+
+void CHtmlDrawer::MouseMove(POINT point) {
+    const LayoutLink* link = LinkAt(point);
+    if (link == hovered_) return;
+    hovered_ = link;
+    if (hover_.window) {
+        const std::string text = link ? link->target : std::string();
+        ::SendMessageW(hover_.window, hover_.message, link ? reinterpret_cast<WPARAM>(text.c_str()) : 0,
+                       hover_.parameter);
+    }
+}
+
+}  // namespace rilo
