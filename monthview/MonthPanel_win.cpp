@@ -151,7 +151,14 @@ BOOL CMonthPanel::OnInitDialog() {
     reminderMarkSize_ = BitmapSize(reminderMark_);
 
     CreateTooltip();
-    if (HWND line = Item(IDC_GRID_TODAYLINE)) SendMessageW(line, WM_SETFONT, reinterpret_cast<WPARAM>(lineFont_.get()), FALSE);
+    if (HWND line = Item(IDC_GRID_TODAYLINE)) {
+        todayLineControl_.Attach(line);
+        todayLineControl_.SetAlignment(HorizontalAlign::Left, VerticalAlign::Center);
+        todayLineControl_.SetMargins(2, 0);
+        todayLineControl_.SetBackground(kBackgroundSolid, 1, RGB(255, 255, 255), RGB(255, 255, 255),
+                                        RGB(255, 255, 255));
+        SendMessageW(line, WM_SETFONT, reinterpret_cast<WPARAM>(lineFont_.get()), FALSE);
+    }
     SetTodayLineMarkup(TodayText(state_.todayYear(), state_.todayMonth(), state_.todayDay()));
     return FALSE;
 }
@@ -450,7 +457,8 @@ std::wstring CMonthPanel::TooltipFromMarkup(const std::string& markup) {
 
 void CMonthPanel::SetTodayLineMarkup(const std::string& markup) {
     todayLine_ = TooltipFromMarkup(markup);
-    if (HWND line = Item(IDC_GRID_TODAYLINE)) SetWindowTextW(line, todayLine_.c_str());
+    // The control's text is the mark-up itself; it lays it out and paints it.
+    if (HWND line = Item(IDC_GRID_TODAYLINE)) SetWindowTextW(line, Wide(markup).c_str());
 }
 
 // ---- Background pictures -------------------------------------------------------------------

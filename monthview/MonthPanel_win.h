@@ -9,6 +9,7 @@
 
 #include "monthview/MonthModel.h"
 #include "ui/Controls_win.h"
+#include "render/HtmlStatic_win.h"
 #include "ui/Dialog_win.h"
 #include "ui/Gdi_win.h"
 #include "widgets/SkinBitmap_win.h"
@@ -81,6 +82,7 @@ private:
     int tooltipDay_ = 0;      // the day the tooltip was last shown for
     std::wstring tooltipText_;  // outlives the notification that hands it to the tooltip
     std::wstring todayLine_;
+    CHtmlStatic todayLineControl_;  // draws the today line's mark-up
 };
 
 }  // namespace rilo
