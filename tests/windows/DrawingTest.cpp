@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/DibCanvas_win.h"
 #include "tests/support/TestFiles.h"
 #include "ui/Gdi_win.h"
 #include "widgets/Drawing.h"
@@ -23,27 +24,11 @@ constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
-// A 32-bit DIB section selected into a memory device context. Members are destroyed in reverse
-// order: the selection is undone before the bitmap goes.
-class Canvas {
+// A black canvas that takes and gives whole pictures.
+class Canvas : public test::DibCanvas {
 public:
-    Canvas(int width, int height) : width_(width), height_(height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;  // top-down
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bitmap_.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        dc_ = CreateMemoryDC(nullptr);
-        selection_ = SelectGuard(dc_.get(), bitmap_.get());
-        EXPECT_TRUE(selection_.selected());
-    }
+    Canvas(int width, int height) : DibCanvas(width, height) {}
     explicit Canvas(const PixelBuffer& picture) : Canvas(picture.width(), picture.height()) { Draw(picture); }
-
-    HDC dc() const { return dc_.get(); }
 
     void Draw(const PixelBuffer& picture) {
         for (int y = 0; y < picture.height(); ++y) {
@@ -52,18 +37,12 @@ public:
     }
     PixelBuffer Read() const {
         ::GdiFlush();
-        PixelBuffer picture(width_, height_);
-        for (int y = 0; y < height_; ++y) {
-            for (int x = 0; x < width_; ++x) picture.WritePixel(x, y, ::GetPixel(dc(), x, y));
+        PixelBuffer picture(width(), height());
+        for (int y = 0; y < height(); ++y) {
+            for (int x = 0; x < width(); ++x) picture.WritePixel(x, y, ::GetPixel(dc(), x, y));
         }
         return picture;
     }
-
-private:
-    int width_, height_;
-    BitmapHandle bitmap_;
-    MemoryDC dc_;
-    SelectGuard selection_{nullptr, nullptr};
 };
 
 // A device-dependent bitmap of the screen's kind holding `picture`, like LoadImage gives.

@@ -13,6 +13,7 @@
 #include "resources/resource.h"
 #include "store/Settings.h"
 #include "store/Skins.h"
+#include "tests/support/DibCanvas_win.h"
 #include "tests/support/TestFiles.h"
 #include "ui/Gdi_win.h"
 #include "ui/WideText_win.h"
@@ -57,36 +58,7 @@ std::string BmpFile(const PixelBuffer& picture) {
            std::string(reinterpret_cast<const char*>(&info), sizeof info) + data;
 }
 
-// A 32-bit DIB selected into a memory context, cleared to `fill`.
-class Canvas {
-public:
-    Canvas(int width, int height, COLORREF fill) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bitmap_.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        dc_ = CreateMemoryDC(nullptr);
-        selection_ = SelectGuard(dc_.get(), bitmap_.get());
-        BrushHandle brush(::CreateSolidBrush(fill));
-        RECT all{0, 0, width, height};
-        ::FillRect(dc_.get(), &all, brush.get());
-    }
-    HDC dc() const { return dc_.get(); }
-    COLORREF At(int x, int y) const {
-        ::GdiFlush();
-        return ::GetPixel(dc_.get(), x, y);
-    }
-
-private:
-    BitmapHandle bitmap_;
-    MemoryDC dc_;
-    SelectGuard selection_{nullptr, nullptr};
-};
+using Canvas = test::DibCanvas;
 
 // Skin files in a scratch program directory, the skin list and the settings the clock reads.
 class MiniClockFixture : public ::testing::Test {

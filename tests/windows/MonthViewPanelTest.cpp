@@ -16,6 +16,7 @@
 #include "reminders/Reminders.h"
 #include "resources/resource.h"
 #include "store/Settings.h"
+#include "tests/support/DibCanvas_win.h"
 #include "tests/support/TestFiles.h"
 #include "ui/Gdi_win.h"
 #include "widgets/SkinBitmap_win.h"
@@ -32,40 +33,12 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGrey = RGB(128, 128, 128);
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
-// A top-down 32-bit DIB section in a memory device context.
-class Canvas {
+// A black canvas; counts pixels of a colour inside a grid rectangle.
+class Canvas : public test::DibCanvas {
 public:
-    Canvas(int width, int height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bitmap_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        dc_ = CreateMemoryDC(nullptr);
-        selection_ = SelectGuard(dc_.get(), bitmap_.get());
-    }
-    HDC dc() const { return dc_.get(); }
-    COLORREF At(int x, int y) const {
-        GdiFlush();
-        return GetPixel(dc(), x, y);
-    }
-    int Count(const GridRect& r, COLORREF colour) const {
-        GdiFlush();
-        int n = 0;
-        for (int y = r.top; y < r.bottom; ++y) {
-            for (int x = r.left; x < r.right; ++x) n += GetPixel(dc(), x, y) == colour;
-        }
-        return n;
-    }
-
-private:
-    BitmapHandle bitmap_;
-    MemoryDC dc_;
-    SelectGuard selection_{nullptr, nullptr};
+    Canvas(int width, int height) : DibCanvas(width, height) {}
+    using DibCanvas::Count;
+    int Count(const GridRect& r, COLORREF colour) const { return Count(colour, r.left, r.top, r.right, r.bottom); }
 };
 
 class MonthViewPanel : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include "render/HtmlDrawer_win.h"
 #include "render/HtmlStatic_win.h"
 #include "render/HtmlTooltip_win.h"
+#include "tests/support/DibCanvas_win.h"
 #include "ui/Gdi_win.h"
 
 namespace rilo {
@@ -18,51 +19,18 @@ namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-// A 32-bit DIB section on a memory DC, white, with a fixed font selected.
-class Canvas {
+// A white canvas with a fixed font selected.
+class Canvas : public test::DibCanvas {
 public:
-    Canvas(int width, int height) : width_(width), height_(height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bitmap_.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        dc_ = CreateMemoryDC(nullptr);
-        selection_ = SelectGuard(dc_.get(), bitmap_.get());
+    Canvas(int width, int height) : DibCanvas(width, height, RGB(255, 255, 255)) {
         font_.reset(::CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                   CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, L"Arial"));
-        fontSelection_ = SelectGuard(dc_.get(), font_.get());
-        RECT all{0, 0, width, height};
-        ::FillRect(dc(), &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        fontSelection_ = SelectGuard(dc(), font_.get());
     }
-    HDC dc() const { return dc_.get(); }
-    COLORREF At(int x, int y) const {
-        ::GdiFlush();
-        return ::GetPixel(dc(), x, y);
-    }
-    // Pixels of `colour` inside [left, right) × [top, bottom).
-    int Count(COLORREF colour, int left, int top, int right, int bottom) const {
-        ::GdiFlush();
-        int count = 0;
-        for (int y = top; y < bottom; ++y) {
-            for (int x = left; x < right; ++x) count += ::GetPixel(dc(), x, y) == colour;
-        }
-        return count;
-    }
-    int width() const { return width_; }
-    int height() const { return height_; }
 
 private:
-    int width_, height_;
-    BitmapHandle bitmap_;
     FontHandle font_;
-    MemoryDC dc_;
-    SelectGuard selection_{nullptr, nullptr};
-    SelectGuard fontSelection_{nullptr, nullptr};
+    SelectGuard fontSelection_{nullptr, nullptr};  // undone before the font goes
 };
 
 const LayoutItem* Find(const Layout& layout, LayoutItem::Kind kind) {
