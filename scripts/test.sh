@@ -27,6 +27,8 @@ trap 'stop_wine; [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null' EXIT
 
 declare -a summary=()
 failed=0
+total_passed=0
+total_failed=0
 
 run_tree() {  # name, ctest arguments..., -- cmake arguments...
     local name="$1"; shift
@@ -36,17 +38,28 @@ run_tree() {  # name, ctest arguments..., -- cmake arguments...
     local dir="$BUILD/$name"
     echo "=== $name: configure and build"
     if ! cmake -S "$ROOT" -B "$dir" -G Ninja -DRILO_DEPS_DIR="$BUILD/deps" "$@" >"$dir.configure.log" 2>&1; then
-        cat "$dir.configure.log"; summary+=("$name: configure FAILED"); failed=1; return
+        cat "$dir.configure.log"; summary+=("$name: configure FAILED"); failed=1; total_failed=$((total_failed + 1)); return
     fi
     if ! cmake --build "$dir" >"$dir.build.log" 2>&1; then
-        tail -n 60 "$dir.build.log"; summary+=("$name: build FAILED"); failed=1; return
+        tail -n 60 "$dir.build.log"; summary+=("$name: build FAILED"); failed=1; total_failed=$((total_failed + 1)); return
     fi
     grep -E 'warning:' "$dir.build.log" | grep -v '/deps/' || true
     echo "=== $name: tests"
-    if (cd "$dir" && ctest --output-on-failure "${ctest_args[@]}"); then
+    if (cd "$dir" && ctest --output-on-failure "${ctest_args[@]}") 2>&1 | tee "$dir.ctest.log"; [ "${PIPESTATUS[0]}" -eq 0 ]; then
         summary+=("$name: passed")
     else
         summary+=("$name: FAILED"); failed=1
+    fi
+    # "N% tests passed, F tests failed out of T"
+    local line
+    line="$(grep -E 'tests failed out of [0-9]+' "$dir.ctest.log" | tail -n 1)"
+    if [ -n "$line" ]; then
+        local f t
+        f="$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")"
+        t="$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$line")"
+        total_failed=$((total_failed + f)); total_passed=$((total_passed + t - f))
+    else
+        total_failed=$((total_failed + 1))
     fi
 }
 
@@ -58,4 +71,5 @@ run_tree sanitize -E solar_term_table_generated -- -DCMAKE_BUILD_TYPE=RelWithDeb
 
 echo "=== summary"
 printf '%s\n' "${summary[@]}"
+echo "ctest: $total_passed passed, $total_failed failed"
 exit "$failed"
