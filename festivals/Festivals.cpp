@@ -32,11 +32,6 @@ std::string FestivalName(const std::string& text) {
     return TruncateGbk(text.substr(0, text.find('\0')), kFestivalNameBytes);
 }
 
-// An integer column stored into a field of its record's width (NULL stays 0).
-template <typename Field>
-Field Column(const SqlTable& table, int row, int column) {
-    return static_cast<Field>(table.Int64(row, column));
-}
 
 // The values of every column but f_id, in statement order; the colour is written as the
 // signed 32-bit number earlier releases stored.
@@ -114,17 +109,17 @@ int LoadFestivals() {
     if (!QueryTable(kLoadStatement, {}, &table)) return 1;
     for (int row = 0; row < table.rows(); ++row) {
         auto record = std::make_unique<FestivalRecord>();
-        record->id = Column<std::int32_t>(table, row, 0);
-        record->enabled = Column<std::uint8_t>(table, row, 1);
-        record->colour = Column<std::uint32_t>(table, row, 2);
+        record->id = table.As<std::int32_t>(row, 0);
+        record->enabled = table.As<std::uint8_t>(row, 1);
+        record->colour = table.As<std::uint32_t>(row, 2);
         if (!table.IsNull(row, 3)) record->name = FestivalName(table.Text(row, 3));
-        record->type = Column<std::uint8_t>(table, row, 4);
-        record->beginYear = Column<std::uint16_t>(table, row, 5);
-        record->month = Column<std::uint8_t>(table, row, 6);
-        record->day = Column<std::uint8_t>(table, row, 7);
-        record->weekNumber = Column<std::uint8_t>(table, row, 8);
-        record->weekday = Column<std::uint8_t>(table, row, 9);
-        record->order = Column<std::uint8_t>(table, row, 10);
+        record->type = table.As<std::uint8_t>(row, 4);
+        record->beginYear = table.As<std::uint16_t>(row, 5);
+        record->month = table.As<std::uint8_t>(row, 6);
+        record->day = table.As<std::uint8_t>(row, 7);
+        record->weekNumber = table.As<std::uint8_t>(row, 8);
+        record->weekday = table.As<std::uint8_t>(row, 9);
+        record->order = table.As<std::uint8_t>(row, 10);
         const std::int32_t key = record->id;
         festivals.Insert(key, std::move(record));  // a second row with one id is ignored
     }

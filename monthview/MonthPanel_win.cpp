@@ -14,6 +14,7 @@
 #include "festivals/DayText.h"
 #include "resources/resource.h"
 #include "store/Settings.h"
+#include "ui/Files_win.h"
 #include "ui/WideText_win.h"
 #include "ui/Window_win.h"
 
@@ -46,15 +47,6 @@ void FillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF colour
 void Line(HDC dc, int x0, int y0, int x1, int y1) {
     MoveToEx(dc, x0, y0, nullptr);
     LineTo(dc, x1, y1);
-}
-
-bool FileIsReadable(const std::wstring& path) {
-    if (path.empty()) return false;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    CloseHandle(file);
-    return true;
 }
 
 // GDI+ for the whole run once a picture is first decoded; the process end releases it.

@@ -34,11 +34,6 @@ std::string Bounded(const std::string& text, std::size_t limit) {
     return TruncateGbk(text.substr(0, text.find('\0')), limit);
 }
 
-// An integer column narrowed to its field's width; NULL stays 0.
-template <typename Field>
-Field Column(const SqlTable& table, int row, int column) {
-    return static_cast<Field>(table.Int64(row, column));
-}
 
 std::string TextColumn(const SqlTable& table, int row, int column, std::size_t limit) {
     return table.IsNull(row, column) ? std::string() : Bounded(table.Text(row, column), limit);
@@ -104,9 +99,9 @@ int LoadReminders() {
     if (!QueryTable(kLoadStatement, {}, &table)) return 1;
     for (int row = 0; row < table.rows(); ++row) {
         auto summary = std::make_unique<ReminderSummary>();
-        summary->id = Column<std::int32_t>(table, row, 0);
-        summary->enabled = Column<std::uint8_t>(table, row, 1);
-        summary->popup = Column<std::uint8_t>(table, row, 2);
+        summary->id = table.As<std::int32_t>(row, 0);
+        summary->enabled = table.As<std::uint8_t>(row, 1);
+        summary->popup = table.As<std::uint8_t>(row, 2);
         summary->alarmTime = table.Int64(row, 3);
         summary->lastAlarmTime = table.Int64(row, 4);
         summary->startTime = table.Int64(row, 5);
@@ -123,35 +118,35 @@ ReminderRead ReadReminder(std::int32_t id, ReminderRecord* record) {
     if (t.rows() == 0) return ReminderRead::kMissing;
     ReminderRecord r;
     r.id = id;
-    r.category = Column<std::uint8_t>(t, 0, 0);
+    r.category = t.As<std::uint8_t>(0, 0);
     r.subject = TextColumn(t, 0, 1, kReminderSubjectBytes);
-    r.enabled = Column<std::uint8_t>(t, 0, 2);
-    r.popup = Column<std::uint8_t>(t, 0, 3);
+    r.enabled = t.As<std::uint8_t>(0, 2);
+    r.popup = t.As<std::uint8_t>(0, 3);
     r.alarmTime = t.Int64(0, 4);
     r.lastAlarmTime = t.Int64(0, 5);
     r.startTime = t.Int64(0, 6);
     r.endTime = t.Int64(0, 7);
-    r.frequency = Column<std::uint8_t>(t, 0, 8);
-    r.year = Column<std::uint16_t>(t, 0, 9);
-    r.month = Column<std::uint8_t>(t, 0, 10);
-    r.day = Column<std::uint8_t>(t, 0, 11);
-    r.timeOfDay = Column<std::int32_t>(t, 0, 12);
-    r.minute = Column<std::uint8_t>(t, 0, 13);
-    r.dayInterval = Column<std::uint8_t>(t, 0, 14);
-    r.weekInterval = Column<std::uint8_t>(t, 0, 15);
-    r.monthInterval = Column<std::uint8_t>(t, 0, 16);
+    r.frequency = t.As<std::uint8_t>(0, 8);
+    r.year = t.As<std::uint16_t>(0, 9);
+    r.month = t.As<std::uint8_t>(0, 10);
+    r.day = t.As<std::uint8_t>(0, 11);
+    r.timeOfDay = t.As<std::int32_t>(0, 12);
+    r.minute = t.As<std::uint8_t>(0, 13);
+    r.dayInterval = t.As<std::uint8_t>(0, 14);
+    r.weekInterval = t.As<std::uint8_t>(0, 15);
+    r.monthInterval = t.As<std::uint8_t>(0, 16);
     if (!t.IsNull(0, 17)) r.weekdays = WeekdayFlagsFromText(t.Text(0, 17));
     r.fontName = TextColumn(t, 0, 18, kReminderFontNameBytes);
-    r.fontSize = Column<std::int32_t>(t, 0, 19);
-    r.textColour = Column<std::uint32_t>(t, 0, 20);
-    r.backgroundColour = Column<std::uint32_t>(t, 0, 21);
-    r.bold = Column<std::uint8_t>(t, 0, 22);
-    r.italic = Column<std::uint8_t>(t, 0, 23);
-    r.underline = Column<std::uint8_t>(t, 0, 24);
-    r.playSound = Column<std::uint8_t>(t, 0, 25);
+    r.fontSize = t.As<std::int32_t>(0, 19);
+    r.textColour = t.As<std::uint32_t>(0, 20);
+    r.backgroundColour = t.As<std::uint32_t>(0, 21);
+    r.bold = t.As<std::uint8_t>(0, 22);
+    r.italic = t.As<std::uint8_t>(0, 23);
+    r.underline = t.As<std::uint8_t>(0, 24);
+    r.playSound = t.As<std::uint8_t>(0, 25);
     r.soundFile = TextColumn(t, 0, 26, kReminderPathBytes);
-    r.action = Column<std::uint8_t>(t, 0, 27);
-    r.confirm = Column<std::uint8_t>(t, 0, 28);
+    r.action = t.As<std::uint8_t>(0, 27);
+    r.confirm = t.As<std::uint8_t>(0, 28);
     r.programPath = TextColumn(t, 0, 29, kReminderPathBytes);
     r.body = TextColumn(t, 0, 30, kReminderBodyBytes);
     *record = std::move(r);

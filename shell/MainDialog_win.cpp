@@ -12,6 +12,7 @@
 #include "resources/resource.h"
 #include "shell/SystemActions_win.h"
 #include "store/Settings.h"
+#include "ui/Files_win.h"
 #include "ui/WideText_win.h"
 #include "ui/Window_win.h"
 #include "widgets/SkinBitmap_win.h"
@@ -448,14 +449,12 @@ void CMainDialog::RunCommand(const CommandEntry& entry, int id) {
     if (entry.gate == DialogGate::Modal) {
         if (!NoDialogOpen()) return;
         if (entry.action == CommandAction::History) {
-            std::FILE* f = _wfopen(L"histoday.dll", L"rb");
-            if (!f) {
+            if (!FileIsReadable(L"histoday.dll")) {
                 CurrentSystemActions().ShowMessage(
                     GetDesktopWindow(), Wide("历史上今天的数据不存在, 请去[Rilo页面]下载, 或者联系作者"),
                     ErrorTitle(), MB_OK | MB_ICONSTOP);
                 return;
             }
-            std::fclose(f);
         }
         RunModal(entry.action);
         return;

@@ -50,6 +50,11 @@ public:
     // Decimal parse of the text, as atoi does: leading digits, 0 when there are none.
     int Int(int row, int column) const;
     long long Int64(int row, int column) const;
+    // The decimal value narrowed to a record field's width, as fixed-width records stored it.
+    template <typename Field>
+    Field As(int row, int column) const {
+        return static_cast<Field>(Int64(row, column));
+    }
     double Real(int row, int column) const;
 
     void Reset(int columns);

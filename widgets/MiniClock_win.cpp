@@ -7,6 +7,7 @@
 #include "resources/resource.h"
 #include "store/Settings.h"
 #include "store/Skins.h"
+#include "ui/Files_win.h"
 #include "ui/WideText_win.h"
 
 namespace rilo {
@@ -17,13 +18,6 @@ constexpr wchar_t kClassName[] = L"RiloMiniClock";
 constexpr wchar_t kProfileSection[] = L"RiloCalendar";
 constexpr wchar_t kProfileKey[] = L"ClockPos";
 constexpr int kClockMenuPosition = 3;
-
-bool FileIsReadable(const std::wstring& path) {
-    FILE* file = _wfopen(path.c_str(), L"rb");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
-}
 
 // Single-pixel reads of a device context for the skin scan.
 class DeviceContextPixels : public PixelSurface {
