@@ -163,14 +163,7 @@ void CMonthPanel::Layout() {
     SetWindowPos(Item(IDC_GRID_YEAR), nullptr, w - 97, 2, 50, 240, flags);
     SetWindowPos(Item(IDC_GRID_MONTH), nullptr, w - 43, 2, 40, 200, flags);
     for (const NavButton& b : kNavButtons) SetWindowPos(Item(b.id), nullptr, w - b.right, 3, 30, 20, flags);
-    if (tooltip_ != nullptr) {
-        TTTOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.hwnd = Hwnd();
-        tool.uId = GRID_TOOLTIP_TOOL;
-        tool.rect = client;
-        SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    tooltip_.SetToolRect(Hwnd(), GRID_TOOLTIP_TOOL, client);
 }
 
 void CMonthPanel::SelectLists() {
@@ -251,6 +244,7 @@ bool CMonthPanel::OnCommand(int id, int code, HWND control) {
 }
 
 INT_PTR CMonthPanel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    tooltip_.RelayEvent(Hwnd(), message, wParam, lParam);
     switch (message) {
     case WM_PAINT:
         Paint();
@@ -266,12 +260,12 @@ INT_PTR CMonthPanel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDOWN:
         ShowPictureMenu(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
         return TRUE;
-    case WM_MOUSEMOVE:
-        OnMouseMove(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-        return FALSE;
     case WM_NOTIFY: {
         NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header->hwndFrom == tooltip_ && header->code == TTN_GETDISPINFOW) return SetResult(OnTooltipText(header));
+        if (header->hwndFrom == tooltip_.Hwnd() && header->code == kTooltipNeedText) {
+            OnTooltipText(reinterpret_cast<HtmlTooltipNotify*>(lParam));
+            return SetResult(0);
+        }
         return FALSE;
     }
     default:
@@ -384,50 +378,30 @@ void CMonthPanel::OnLeftButton(int x, int y) {
     }
 }
 
-std::wstring CMonthPanel::TooltipTextAt(int x, int y) const {
+std::string CMonthPanel::TooltipTextAt(int x, int y) const {
     const int day = DayAt(Geometry(), state_.year(), state_.month(), x, y);
-    if (day == 0) return std::wstring();
-    return TooltipFromMarkup(DayInfoText(state_.year(), state_.month(), day));
+    if (day == 0) return std::string();
+    return DayInfoText(state_.year(), state_.month(), day);
 }
 
 void CMonthPanel::CreateTooltip() {
-    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Hwnd(), nullptr,
-                               ResourceModule(), nullptr);
-    if (tooltip_ == nullptr) return;
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_SUBCLASS;  // the tooltip sees every mouse message of the panel
-    tool.hwnd = Hwnd();
-    tool.uId = GRID_TOOLTIP_TOOL;
-    GetClientRect(Hwnd(), &tool.rect);
-    tool.lpszText = LPSTR_TEXTCALLBACKW;
-    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_INITIAL, 50);
-    SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, 10000);
-    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 400);
-    SendMessageW(tooltip_, TTM_SETTIPBKCOLOR, RGB(240, 247, 255), 0);
+    if (!tooltip_.Create(Hwnd())) return;
+    RECT client{};
+    GetClientRect(Hwnd(), &client);
+    tooltip_.AddTool(Hwnd(), client, GRID_TOOLTIP_TOOL, std::string());
+    tooltip_.SetDelays(50, 10000);
+    tooltip_.SetColours(RGB(255, 255, 255), RGB(240, 247, 255), RGB(192, 192, 208));
+    tooltip_.SetBorder(RGB(192, 192, 208), 1, 1);
 }
 
-void CMonthPanel::OnMouseMove(int x, int y) {
-    // One tool covers the whole grid; a new day needs the tooltip to ask for its text again.
-    const int day = DayAt(Geometry(), state_.year(), state_.month(), x, y);
-    if (day != tooltipDay_ && tooltip_ != nullptr) SendMessageW(tooltip_, TTM_POP, 0, 0);
-    tooltipDay_ = day;
-}
-
-LRESULT CMonthPanel::OnTooltipText(NMHDR* header) {
-    POINT pointer{};
-    GetCursorPos(&pointer);
+void CMonthPanel::OnTooltipText(HtmlTooltipNotify* notify) {
+    POINT pointer = *notify->point;
     ScreenToClient(Hwnd(), &pointer);
-    tooltipText_ = TooltipTextAt(pointer.x, pointer.y);
-    auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
-    info->lpszText = const_cast<wchar_t*>(tooltipText_.c_str());
-    return 0;
+    notify->tool->text = TooltipTextAt(pointer.x, pointer.y);
 }
 
 // The words of the mark-up: a line break per "br", a rule as a dashed line, other tags left out.
-std::wstring CMonthPanel::TooltipFromMarkup(const std::string& markup) {
+std::wstring CMonthPanel::MarkupWords(const std::string& markup) {
     std::string plain;
     std::size_t i = 0;
     while (i < markup.size()) {
@@ -448,7 +422,7 @@ std::wstring CMonthPanel::TooltipFromMarkup(const std::string& markup) {
 }
 
 void CMonthPanel::SetTodayLineMarkup(const std::string& markup) {
-    todayLine_ = TooltipFromMarkup(markup);
+    todayLine_ = MarkupWords(markup);
     // The control's text is the mark-up itself; it lays it out and paints it.
     if (HWND line = Item(IDC_GRID_TODAYLINE)) SetWindowTextW(line, Wide(markup).c_str());
 }

@@ -10,6 +10,7 @@
 #include "monthview/MonthModel.h"
 #include "ui/Controls_win.h"
 #include "render/HtmlStatic_win.h"
+#include "render/HtmlTooltip_win.h"
 #include "ui/Dialog_win.h"
 #include "ui/Gdi_win.h"
 #include "widgets/SkinBitmap_win.h"
@@ -33,8 +34,9 @@ public:
 
     const MonthViewState& State() const { return state_; }
     MonthGeometry Geometry() const;
-    // The tooltip's text for a pointer at (x, y): the day's information, or empty.
-    std::wstring TooltipTextAt(int x, int y) const;
+    // The tooltip's mark-up for a pointer at (x, y): the day's information, or empty.
+    std::string TooltipTextAt(int x, int y) const;
+    CHtmlTooltip& Tooltip() { return tooltip_; }
     std::wstring TodayLineText() const { return todayLine_; }
     const std::wstring& PicturePath() const { return picturePath_; }
     bool HasPicture() const { return static_cast<bool>(picture_); }
@@ -55,18 +57,16 @@ private:
     void Redraw();
     void Paint();
     void OnLeftButton(int x, int y);
-    void OnMouseMove(int x, int y);
     void ShowPictureMenu(int x, int y);
     void ChoosePictureFile();
     bool LoadPicture(const std::wstring& path);
     void CreateTooltip();
-    LRESULT OnTooltipText(NMHDR* header);
+    void OnTooltipText(HtmlTooltipNotify* notify);
     void PutText(HDC dc, const std::string& text, const GridRect& rect, UINT format, COLORREF colour) const;
 
-    // The two rich-text hooks. Until the HTML text component is in, they show the mark-up's
-    // words as plain text.
     void SetTodayLineMarkup(const std::string& markup);
-    static std::wstring TooltipFromMarkup(const std::string& markup);
+    // The words of a mark-up text, for TodayLineText.
+    static std::wstring MarkupWords(const std::string& markup);
 
     std::wstring programDirectory_;
     MonthViewState state_;
@@ -78,9 +78,7 @@ private:
     SkinBitmap festivalMark_, reminderMark_;
     SIZE festivalMarkSize_{}, reminderMarkSize_{};
     CIconButton prevYear_, prevMonth_, today_, nextMonth_, nextYear_;
-    HWND tooltip_ = nullptr;  // destroyed with the panel, its owner
-    int tooltipDay_ = 0;      // the day the tooltip was last shown for
-    std::wstring tooltipText_;  // outlives the notification that hands it to the tooltip
+    CHtmlTooltip tooltip_;  // owned popup: shows DayInfoText of the day under the pointer
     std::wstring todayLine_;
     CHtmlStatic todayLineControl_;  // draws the today line's mark-up
 };

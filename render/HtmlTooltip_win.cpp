@@ -26,6 +26,12 @@ void CHtmlTooltip::AddTool(HWND owner, const RECT& rect, UINT id, const std::str
     tools_.push_back(HtmlToolInfo{owner, rect, id, text});
 }
 
+void CHtmlTooltip::SetToolRect(HWND owner, UINT id, const RECT& rect) {
+    for (HtmlToolInfo& tool : tools_) {
+        if (tool.owner == owner && tool.id == id) tool.rect = rect;
+    }
+}
+
 void CHtmlTooltip::SetDelays(UINT initialMs, UINT autoPopMs) {
     initialMs_ = initialMs;
     autoPopMs_ = autoPopMs;

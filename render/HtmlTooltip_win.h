@@ -36,6 +36,7 @@ public:
     bool Create(HWND owner);
 
     void AddTool(HWND owner, const RECT& rect, UINT id, const std::string& text);
+    void SetToolRect(HWND owner, UINT id, const RECT& rect);
     void SetDelays(UINT initialMs, UINT autoPopMs);
     void SetColours(COLORREF first, COLORREF second, COLORREF third);
     void SetBorder(COLORREF colour, int width, int height);

@@ -253,13 +253,48 @@ TEST_F(MonthViewPanel, ListsAndButtonsKeepShowingTheViewedMonth) {
 }
 
 TEST_F(MonthViewPanel, TooltipAndTodayLineTexts) {
-    const std::wstring tip = Panel().TooltipTextAt(kTodayCell.left + 5, kTodayCell.top + 5);
-    EXPECT_NE(tip.find(L"2008\u5e7403\u670810\u65e5"), std::wstring::npos);  // 2008年03月10日
-    EXPECT_EQ(tip.find(L'<'), std::wstring::npos);
+    AddFestival(1, 3, 10, 1, "测试节");
+    const std::string tip = Panel().TooltipTextAt(kTodayCell.left + 5, kTodayCell.top + 5);
+    EXPECT_NE(tip.find("2008年03月10日"), std::string::npos);
+    EXPECT_NE(tip.find("<font color=#FF0000>测试节</font>"), std::string::npos);  // mark-up, for the HTML tip
     EXPECT_TRUE(Panel().TooltipTextAt(10, 60).empty());   // empty cell
     EXPECT_TRUE(Panel().TooltipTextAt(200, 30).empty());  // header
     EXPECT_TRUE(Panel().TooltipTextAt(200, 380).empty()); // today line
     EXPECT_NE(Panel().TodayLineText().find(L"2008\u5e7403\u670810\u65e5"), std::wstring::npos);
+}
+
+void PumpFor(DWORD ms) {
+    const DWORD end = GetTickCount() + ms;
+    while (static_cast<LONG>(end - GetTickCount()) > 0) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        Sleep(5);
+    }
+}
+
+// The panel's own mouse messages reach the tip, which asks the panel for the day under the pointer.
+TEST_F(MonthViewPanel, TooltipShowsTheDayUnderThePointerOnly) {
+    ShowWindow(host_, SW_SHOWNOACTIVATE);
+    HWND panel = Panel().Hwnd();
+    CHtmlTooltip& tip = Panel().Tooltip();
+    ASSERT_NE(tip.Hwnd(), nullptr);
+    EXPECT_EQ(GetWindow(tip.Hwnd(), GW_OWNER), GetAncestor(panel, GA_ROOT));  // a popup is owned by a top-level window
+
+    SendMessageW(panel, WM_MOUSEMOVE, 0, MAKELPARAM(10, 60));  // the empty cell before March 1st
+    PumpFor(200);
+    EXPECT_FALSE(tip.Visible());
+
+    SendMessageW(panel, WM_MOUSEMOVE, 0, MAKELPARAM(kTodayCell.left + 5, kTodayCell.top + 5));
+    PumpFor(200);
+    ASSERT_TRUE(tip.Visible());
+    RECT shown{};
+    GetWindowRect(tip.Hwnd(), &shown);
+    EXPECT_GT(shown.right - shown.left, 100);  // several lines of day text, not an empty box
+    EXPECT_GT(shown.bottom - shown.top, 40);
+
+    SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kTodayCell.left + 5, kTodayCell.top + 5));
+    EXPECT_FALSE(tip.Visible());
+    ShowWindow(host_, SW_HIDE);
 }
 
 // A w x h 24-bit BMP of one colour.
