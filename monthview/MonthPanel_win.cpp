@@ -15,6 +15,7 @@
 #include "resources/resource.h"
 #include "store/Settings.h"
 #include "ui/Files_win.h"
+#include "ui/Fonts_win.h"
 #include "ui/WideText_win.h"
 #include "ui/Window_win.h"
 
@@ -28,14 +29,6 @@ constexpr int kListFieldHeight = 18;
 COLORREF Colour(std::uint32_t value) { return static_cast<COLORREF>(value); }
 
 RECT ToRect(const GridRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-
-FontHandle PointFont(int points, const wchar_t* face) {
-    WindowDC screen(nullptr);
-    const int height = -MulDiv(points, GetDeviceCaps(screen.get(), LOGPIXELSY), 72);
-    const BYTE charset = wcscmp(face, L"Arial Black") == 0 ? DEFAULT_CHARSET : GB2312_CHARSET;
-    return FontHandle(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
-}
 
 void FillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
     const RECT r{left, top, right, bottom};
@@ -88,7 +81,7 @@ CMonthPanel::CMonthPanel(HWND parent, std::wstring programDirectory)
     // A directory given without its backslash still finds "skin\".
     if (!programDirectory_.empty() && programDirectory_.back() == L'\\') programDirectory_.pop_back();
     smallFont_ = PointFont(9, Wide("宋体").c_str());
-    numberFont_ = PointFont(15, L"Arial Black");
+    numberFont_ = PointFont(15, L"Arial Black", DEFAULT_CHARSET);
     lineFont_ = PointFont(7, Wide("宋体").c_str());
 }
 

@@ -177,6 +177,7 @@ BOOL CMainDialog::OnInitDialog() {
     }
 
     StartMiniClock();
+    StartDeskCalendar();
 
     // The month grid takes the placeholder's place.
     if (HWND placeholder = Item(IDC_MAIN_PLACEHOLDER)) {
@@ -289,8 +290,20 @@ void CMainDialog::ShowMainWindow() {
 void CMainDialog::ConfirmQuit() {
     if (CurrentSystemActions().ShowMessage(nullptr, Wide("确定退出[Rilo日历]?"), Wide("操作提示"),
                                            MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        deskCalendar_.reset();  // stores "DeskPos" as its window goes
         EndDialog(IDCANCEL);
     }
+}
+
+void CMainDialog::StartDeskCalendar() {
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    // Reminder links open nothing until the program has a reminder editor.
+    DeskCalendarEnvironment env{ProfilePathOf(exe), LayeredWindowCall(), nullptr};
+    deskCalendar_ = std::make_unique<CDeskCalendarWnd>(std::move(env));
+    if (!deskCalendar_->Create()) return;
+    deskCalendar_->SetFrame(RGB(128, 128, 128), 1, 1);
+    deskCalendar_->ShowAgain();
 }
 
 void CMainDialog::StartMiniClock() {
@@ -484,11 +497,13 @@ void CMainDialog::RunCommand(const CommandEntry& entry, int id) {
         break;
     case CommandAction::MenuButton: ShowButtonMenu(); break;
     case CommandAction::NoteItem: ChooseNoteItem(id); break;
-    // The desktop calendar and the note windows come with their own windows.
+    // The note windows come with their own issue.
     case CommandAction::ShowClock:
         if (miniClockStarted_) ShowWindow(miniClock_->Hwnd(), SW_SHOW);
         break;
     case CommandAction::ShowDeskCalendar:
+        if (deskCalendar_ && deskCalendar_->Hwnd()) deskCalendar_->ShowAgain();
+        break;
     case CommandAction::NewNote:
     default:
         break;
@@ -531,6 +546,7 @@ INT_PTR CMainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         KillTimer(Hwnd(), kHomePageTimer);
         RemoveTrayIcon();
         miniClock_.reset();  // stores "ClockPos"
+        deskCalendar_.reset();
         return CSkinDialog::HandleMessage(message, wParam, lParam);
     case kTrayCallbackMessage:
         if (wParam == kTrayIconId) {

@@ -15,6 +15,7 @@
 #include "shell/SkinDialog_win.h"
 #include "ui/Controls_win.h"
 #include "ui/Gdi_win.h"
+#include "widgets/DeskCalendar_win.h"
 #include "widgets/MiniClock_win.h"
 
 namespace rilo {
@@ -52,6 +53,7 @@ public:
 
     bool NoDialogOpen() const { return dialogFlag_.NoDialogOpen(); }
     bool TrayIconAdded() const { return trayIconAdded_; }
+    CDeskCalendarWnd* DeskCalendar() const { return deskCalendar_.get(); }
     // What a modal command runs while it holds the no-dialog-open flag; its dialogs are not
     // part of the shell, so by default nothing opens.
     void SetModalRunner(std::function<void(CommandAction)> runner) { modalRunner_ = std::move(runner); }
@@ -83,6 +85,8 @@ private:
     std::unique_ptr<CMiniClockWnd> miniClock_;
     bool miniClockStarted_ = false;
     void StartMiniClock();
+    std::unique_ptr<CDeskCalendarWnd> deskCalendar_;
+    void StartDeskCalendar();
     ShellAddresses addresses_;
     std::wstring title_;
     FontHandle titleFont_;

@@ -1,7 +1,6 @@
 #include "widgets/MiniClock.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "store/Skins.h"
 
@@ -108,10 +107,6 @@ ClockSkinScan ScanClockSkin(const PixelSurface& picture, int width, int height) 
     return scan;
 }
 
-int ClockTransparencyLevel(int level) { return level < 0 || level > 9 ? 0 : level; }
-
-int ClockAlpha(int level) { return (10 - ClockTransparencyLevel(level)) * 255 / 10; }
-
 int TransparencyLevelOfCommand(int id) {
     return id >= kClockTransparencyFirstId && id <= kClockTransparencyLastId ? id - kClockTransparencyFirstId : -1;
 }
@@ -131,23 +126,6 @@ std::vector<SkinMenuEntry> SkinMenuEntries(std::int32_t currentSkinId) {
         entries.push_back({SkinCommandId(position), skin->name, skin->id == currentSkinId, firstDigital});
     }
     return entries;
-}
-
-std::string FormatWindowPositionString(const WindowPositionFields& f) {
-    char text[128];
-    std::snprintf(text, sizeof text, "%u,%u,%d,%d,%d,%d,%d,%d", f.flags, f.showCommand, f.minX, f.minY, f.maxX,
-                  f.maxY, f.left, f.top);
-    return text;
-}
-
-bool ParseWindowPositionString(const std::string& text, WindowPositionFields* fields) {
-    WindowPositionFields read;
-    if (std::sscanf(text.c_str(), "%u,%u,%d,%d,%d,%d,%d,%d", &read.flags, &read.showCommand, &read.minX, &read.minY,
-                    &read.maxX, &read.maxY, &read.left, &read.top) != 8) {
-        return false;
-    }
-    *fields = read;
-    return true;
 }
 
 ClockPoint ClampClockPosition(int left, int top, int width, int height, int desktopRight, int desktopBottom) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "widgets/DesktopWidget.h"
 #include "widgets/Drawing.h"
 
 namespace rilo {
@@ -107,10 +108,6 @@ constexpr int kClockTransparencyLastId = 35010;
 constexpr int kClockSkinFirstId = 36000;
 constexpr int kClockSkinLastId = 36100;
 
-// Alpha of the layered clock for a transparency step n (n x 10 percent); steps outside 0 ... 9
-// count as 0.
-int ClockTransparencyLevel(int level);
-int ClockAlpha(int level);
 // The transparency step of a command id, or -1 for other ids.
 int TransparencyLevelOfCommand(int id);
 int SkinCommandId(int position);
@@ -125,21 +122,6 @@ struct SkinMenuEntry {
 };
 // The "更换皮肤" entries: every skin of the list in position order.
 std::vector<SkinMenuEntry> SkinMenuEntries(std::int32_t currentSkinId);
-
-// The eight fields of a window placement kept in the profile: "%u,%u,%d,%d,%d,%d,%d,%d".
-struct WindowPositionFields {
-    unsigned flags = 0;
-    unsigned showCommand = 0;
-    int minX = 0;
-    int minY = 0;
-    int maxX = 0;
-    int maxY = 0;
-    int left = 0;
-    int top = 0;
-};
-std::string FormatWindowPositionString(const WindowPositionFields& fields);
-// False unless all eight fields are read.
-bool ParseWindowPositionString(const std::string& text, WindowPositionFields* fields);
 
 // Pulls a stored top-left back onto a desktop of desktopRight x desktopBottom: an edge beyond
 // 5 pixels short of the desktop's edge is put 5 pixels inside it, a negative one becomes 0.

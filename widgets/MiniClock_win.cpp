@@ -2,8 +2,6 @@
 
 #include <commdlg.h>
 
-#include <cstdio>
-
 #include "resources/resource.h"
 #include "store/Settings.h"
 #include "store/Skins.h"
@@ -15,7 +13,6 @@ namespace rilo {
 namespace {
 
 constexpr wchar_t kClassName[] = L"RiloMiniClock";
-constexpr wchar_t kProfileSection[] = L"RiloCalendar";
 constexpr wchar_t kProfileKey[] = L"ClockPos";
 constexpr int kClockMenuPosition = 3;
 
@@ -118,13 +115,8 @@ void CMiniClockWnd::BuildClockRegion(HDC dc) {
 }
 
 int CMiniClockWnd::SetClockTransparency(int level) {
-    if (!environment_.layered || !Hwnd()) return 0;
-    const LONG_PTR style = ::GetWindowLongPtrW(Hwnd(), GWL_EXSTYLE);
-    ::SetWindowLongPtrW(Hwnd(), GWL_EXSTYLE, style | WS_EX_LAYERED);
     // Black is the key: pure black pixels of the clock are see-through.
-    return environment_.layered(Hwnd(), RGB(0, 0, 0), static_cast<BYTE>(ClockAlpha(level)), LWA_COLORKEY | LWA_ALPHA)
-               ? 1
-               : 0;
+    return SetWidgetTransparency(Hwnd(), environment_.layered, RGB(0, 0, 0), level);
 }
 
 void CMiniClockWnd::DrawAnalogue(HDC target, int hour, int minute, int second) {
@@ -172,13 +164,7 @@ HMENU CMiniClockWnd::LoadContextMenu() const {
         return nullptr;
     }
     const SettingsRecord& s = Settings();
-    HMENU transparency = ::CreatePopupMenu();
-    for (int level = 0; level < 10; ++level) {
-        wchar_t text[16];
-        std::swprintf(text, 16, L"%d%%", level * 10);
-        const UINT flags = MF_STRING | (level == s.s_clocktransparency ? MF_CHECKED : MF_UNCHECKED);
-        ::AppendMenuW(transparency, flags, kClockTransparencyFirstId + level, text);
-    }
+    HMENU transparency = TransparencyMenu(kClockTransparencyFirstId, s.s_clocktransparency);
     HMENU skins = ::CreatePopupMenu();
     for (const SkinMenuEntry& entry : SkinMenuEntries(s.s_clockskin)) {
         if (entry.separatorBefore) ::AppendMenuW(skins, MF_SEPARATOR, 0, nullptr);
@@ -279,11 +265,8 @@ void CMiniClockWnd::OnCommand(int id) {
 }
 
 void CMiniClockWnd::RestorePosition() {
-    if (environment_.profilePath.empty()) return;
-    wchar_t text[128] = L"";
-    ::GetPrivateProfileStringW(kProfileSection, kProfileKey, L"", text, 128, environment_.profilePath.c_str());
     WindowPositionFields fields;
-    if (!ParseWindowPositionString(Gbk(text), &fields)) return;  // stays at (0, 0)
+    if (!ReadProfilePosition(environment_.profilePath, kProfileKey, &fields)) return;  // stays at (0, 0)
     RECT desktop{};
     ::GetWindowRect(::GetDesktopWindow(), &desktop);
     const ClockPoint at =
@@ -299,21 +282,7 @@ void CMiniClockWnd::RestorePosition() {
 }
 
 void CMiniClockWnd::StorePosition() {
-    if (environment_.profilePath.empty()) return;
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof placement;
-    if (!::GetWindowPlacement(Hwnd(), &placement)) return;
-    WindowPositionFields fields;
-    fields.flags = placement.flags;
-    fields.showCommand = Settings().s_showclock == 1 ? 5 : 0;
-    fields.minX = placement.ptMinPosition.x;
-    fields.minY = placement.ptMinPosition.y;
-    fields.maxX = placement.ptMaxPosition.x;
-    fields.maxY = placement.ptMaxPosition.y;
-    fields.left = placement.rcNormalPosition.left;
-    fields.top = placement.rcNormalPosition.top;
-    ::WritePrivateProfileStringW(kProfileSection, kProfileKey, Wide(FormatWindowPositionString(fields)).c_str(),
-                                 environment_.profilePath.c_str());
+    WriteProfilePosition(Hwnd(), environment_.profilePath, kProfileKey, Settings().s_showclock == 1 ? 5 : 0);
 }
 
 LRESULT CMiniClockWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

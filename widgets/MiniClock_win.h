@@ -9,14 +9,13 @@
 
 #include "ui/Gdi_win.h"
 #include "ui/Window_win.h"
+#include "widgets/DesktopWidget_win.h"
 #include "widgets/MiniClock.h"
 #include "widgets/SkinBitmap_win.h"
 
 namespace rilo {
 
 constexpr UINT_PTR kMiniClockTimer = 1;
-
-using LayeredAttributesCall = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
 
 // What the clock needs from the program around it.
 struct MiniClockEnvironment {

@@ -146,7 +146,7 @@ TEST(MiniClockMenu, TransparencyLevelsAndAlpha) {
     struct Case {
         int level, alpha;
     } cases[] = {{0, 255}, {1, 229}, {5, 127}, {9, 25}, {10, 255}, {-1, 255}};
-    for (const Case& c : cases) EXPECT_EQ(ClockAlpha(c.level), c.alpha) << c.level;
+    for (const Case& c : cases) EXPECT_EQ(WidgetAlpha(c.level), c.alpha) << c.level;
     EXPECT_EQ(TransparencyLevelOfCommand(35000), 0);
     EXPECT_EQ(TransparencyLevelOfCommand(35009), 9);
     EXPECT_EQ(TransparencyLevelOfCommand(34999), -1);

@@ -1,0 +1,322 @@
+#include "widgets/DeskCalendar_win.h"
+
+#include <ctime>
+
+#include "base/Clock.h"
+#include "resources/resource.h"
+#include "store/Settings.h"
+#include "ui/Fonts_win.h"
+#include "ui/WideText_win.h"
+
+namespace rilo {
+namespace {
+
+constexpr wchar_t kClassName[] = L"RiloDeskCalendar";
+constexpr wchar_t kProfileKey[] = L"DeskPos";
+constexpr COLORREF kTransparencyKey = RGB(1, 0, 0);
+constexpr int kGradientBands = 64;
+
+DeskDate LocalToday() {
+    std::tm t{};
+    if (!ToLocalTime(Now(), &t)) return DeskDate{2000, 1, 1};
+    return DeskDate{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday};
+}
+
+void FillBand(HDC dc, int top, int bottom, int width, COLORREF colour) {
+    if (bottom <= top) return;
+    const RECT r{0, top, width, bottom};
+    const COLORREF old = ::SetBkColor(dc, colour);
+    ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+    ::SetBkColor(dc, old);
+}
+
+}  // namespace
+
+CDeskCalendarWnd::CDeskCalendarWnd(DeskCalendarEnvironment environment) : environment_(std::move(environment)) {
+    view_.today = LocalToday();
+    view_.shown = view_.today;
+    onTop_ = Settings().s_dateindesktop == 0;
+    ApplyDeskSkin(Settings().s_deskskin);
+    SetFrame(::GetSysColor(COLOR_INFOTEXT), 1, 1);
+    bodyFont_ = PointFont(9, Wide("宋体").c_str());
+}
+
+CDeskCalendarWnd::~CDeskCalendarWnd() = default;
+
+bool CDeskCalendarWnd::Create() {
+    if (!RegisterWindowClass(kClassName, 0, ::LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr)) return false;
+    if (!CreateWindowObject(kClassName, L"", WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, 0, 0, 100, 100, nullptr)) {
+        return false;
+    }
+    RestorePosition();
+    drawer_.SetHoverTarget(Hwnd(), kDeskHoverMessage, 0);
+    drawer_.SetLinkTarget(Hwnd(), kDeskLinkMessage, 0);
+    SetDeskTransparency(Settings().s_desktransparency);
+    ::SetTimer(Hwnd(), kDeskDateTimer, 5000, nullptr);
+    if (onTop_) {
+        StayOnTop();
+    } else {
+        EmbedInDesktop();
+    }
+    return true;
+}
+
+void CDeskCalendarWnd::RestorePosition() {
+    WindowPositionFields fields;
+    if (!ReadProfilePosition(environment_.profilePath, kProfileKey, &fields)) return;  // stays at (0, 0)
+    RECT desktop{};
+    ::GetWindowRect(::GetDesktopWindow(), &desktop);
+    const DeskPoint at =
+        ClampDeskPosition(fields.left, fields.top, desktop.left, desktop.top, desktop.right, desktop.bottom);
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    placement.flags = fields.flags;
+    // The window stays hidden until the main window shows it; the stored show command would
+    // show it before its first layout.
+    placement.showCmd = SW_HIDE;
+    placement.ptMinPosition = {fields.minX, fields.minY};
+    placement.ptMaxPosition = {fields.maxX, fields.maxY};
+    placement.rcNormalPosition = {at.x, at.y, at.x + 100, at.y + 50};
+    ::SetWindowPlacement(Hwnd(), &placement);
+}
+
+void CDeskCalendarWnd::SetFrame(COLORREF colour, int width, int height) {
+    frameBrush_.reset(::CreateSolidBrush(colour));
+    frameWidth_ = width;
+    frameHeight_ = height;
+}
+
+void CDeskCalendarWnd::ApplyDeskSkin(int number) {
+    const DeskSkin& skin = DeskSkinOf(number);
+    colours_[0] = skin.begin;
+    colours_[1] = skin.middle;
+    colours_[2] = skin.end;
+}
+
+int CDeskCalendarWnd::SetDeskTransparency(int level) {
+    return SetWidgetTransparency(Hwnd(), environment_.layered, kTransparencyKey, level);
+}
+
+void CDeskCalendarWnd::StayOnTop() {
+    onTop_ = true;
+    ::SetParent(Hwnd(), nullptr);
+    ::SetWindowPos(Hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Settings().s_dateindesktop = 0;
+    SaveSettings();
+}
+
+void CDeskCalendarWnd::EmbedInDesktop() {
+    onTop_ = false;
+    ::SetWindowPos(Hwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Without a shell desktop window it stays a plain, not topmost window.
+    if (HWND desktop = ::FindWindowW(L"Progman", L"Program Manager")) ::SetParent(Hwnd(), desktop);
+    Settings().s_dateindesktop = 1;
+    SaveSettings();
+}
+
+void CDeskCalendarWnd::RedrawDeskCalendar() {
+    if (hidden_ || !Hwnd()) return;
+    WindowDC dc(Hwnd());
+    Draw(dc.get());
+}
+
+void CDeskCalendarWnd::ShowAgain() {
+    hidden_ = false;
+    RedrawDeskCalendar();
+}
+
+void CDeskCalendarWnd::LayOut() {
+    const std::string text = BuildDeskCalendarText(view_);
+    MemoryDC measure = CreateMemoryDC(nullptr);
+    SelectGuard font(measure.get(), bodyFont_.get());
+    textSize_ = drawer_.Measure(measure.get(), text, 0, bodyFont_.get());
+    windowSize_ = {textSize_.cx + 2 * kDeskMargin, textSize_.cy + 2 * kDeskMargin};
+    region_.reset(::CreateRoundRectRgn(0, 0, windowSize_.cx + 1, windowSize_.cy + 1, kDeskCorner, kDeskCorner));
+
+    WindowDC screen(nullptr);
+    background_.reset(::CreateCompatibleBitmap(screen.get(), windowSize_.cx, windowSize_.cy));
+    MemoryDC paint = CreateMemoryDC(screen.get());
+    SelectGuard selected(paint.get(), background_.get());
+    FillGradient(paint.get(), windowSize_.cx, windowSize_.cy);
+}
+
+void CDeskCalendarWnd::FillGradient(HDC dc, int width, int height) const {
+    // Begin to middle over the upper half, middle to end over the lower, 64 bands each.
+    const int half = height / 2;
+    for (int band = 0; band < kGradientBands; ++band) {
+        FillBand(dc, band * half / kGradientBands, (band + 1) * half / kGradientBands, width,
+                 DeskGradientBand(colours_[0], colours_[1], band));
+        const int lower = height - half;
+        FillBand(dc, half + band * lower / kGradientBands, half + (band + 1) * lower / kGradientBands, width,
+                 DeskGradientBand(colours_[1], colours_[2], band));
+    }
+}
+
+void CDeskCalendarWnd::Compose(HDC target) {
+    if (!background_) return;
+    {
+        MemoryDC source = CreateMemoryDC(target);
+        SelectGuard selected(source.get(), background_.get());
+        ::BitBlt(target, 0, 0, windowSize_.cx, windowSize_.cy, source.get(), 0, 0, SRCCOPY);
+    }
+    {
+        SelectGuard font(target, bodyFont_.get());
+        drawer_.Draw(target, RECT{kDeskMargin, kDeskMargin, kDeskMargin + textSize_.cx, kDeskMargin + textSize_.cy});
+    }
+    if (frameBrush_ && frameWidth_ > 0 && frameHeight_ > 0) {
+        ::FrameRgn(target, region_.get(), frameBrush_.get(), frameWidth_, frameHeight_);
+    }
+}
+
+void CDeskCalendarWnd::Draw(HDC dc) {
+    LayOut();
+    if (Hwnd()) {
+        // A new region only when the size changed: giving one repaints the window.
+        if (regionSize_.cx != windowSize_.cx || regionSize_.cy != windowSize_.cy) {
+            RegionHandle copy(::CreateRectRgn(0, 0, 0, 0));
+            ::CombineRgn(copy.get(), region_.get(), nullptr, RGN_COPY);
+            if (::SetWindowRgn(Hwnd(), copy.get(), TRUE)) copy.release();  // the window owns it now
+            regionSize_ = windowSize_;
+        }
+        ::SetWindowPos(Hwnd(), HWND_TOP, 0, 0, windowSize_.cx, windowSize_.cy,
+                       SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
+    MemoryDC memory = CreateMemoryDC(dc);
+    BitmapHandle canvas(::CreateCompatibleBitmap(dc, windowSize_.cx, windowSize_.cy));
+    SelectGuard selected(memory.get(), canvas.get());
+    Compose(memory.get());
+    ::SelectClipRgn(dc, region_.get());
+    ::BitBlt(dc, 0, 0, windowSize_.cx, windowSize_.cy, memory.get(), 0, 0, SRCCOPY);
+    ::SelectClipRgn(dc, nullptr);
+}
+
+void CDeskCalendarWnd::CheckDate() {
+    const DeskDate now = LocalToday();
+    if (now.day == view_.today.day) return;
+    view_.today = now;  // the shown month and the selected day stay
+    RedrawDeskCalendar();
+}
+
+bool CDeskCalendarWnd::ClickAt(POINT client) { return drawer_.Click(client); }
+
+void CDeskCalendarWnd::OnLink(const char* target) {
+    if (!target) return;
+    const DeskLinkOutcome outcome = ApplyDeskLink(view_, target);
+    if (outcome.redraw) RedrawDeskCalendar();
+    if (outcome.reminderId >= 0) {
+        ReminderRecord reminder;
+        if (LoadReminder(outcome.reminderId, &reminder) && environment_.editReminder) {
+            environment_.editReminder(Hwnd(), reminder);
+        }
+    }
+}
+
+HMENU CDeskCalendarWnd::LoadContextMenu() const {
+    HMENU root = ::LoadMenuW(ResourceModule(), MAKEINTRESOURCEW(IDR_POPUPS));
+    HMENU popup = root ? ::GetSubMenu(root, POPUP_DESKCALENDAR) : nullptr;
+    if (!popup) {
+        if (root) ::DestroyMenu(root);
+        return nullptr;
+    }
+    const SettingsRecord& s = Settings();
+    HMENU skins = ::CreatePopupMenu();
+    for (int number = 0; number < kDeskSkinCount; ++number) {
+        ::AppendMenuW(skins, MF_STRING | (number == s.s_deskskin ? MF_CHECKED : MF_UNCHECKED), kDeskSkinFirstId + number,
+                      Wide(DeskSkinOf(number).name).c_str());
+    }
+    ::InsertMenuW(popup, 0, MF_BYPOSITION | MF_POPUP,
+                  reinterpret_cast<UINT_PTR>(TransparencyMenu(kDeskTransparencyFirstId, s.s_desktransparency)),
+                  Wide("透明度").c_str());
+    ::InsertMenuW(popup, 1, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+    ::InsertMenuW(popup, 2, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(skins), Wide("更换皮肤").c_str());
+    ::CheckMenuItem(popup, ID_DESK_TOPMOST, MF_BYCOMMAND | (onTop_ ? MF_CHECKED : MF_UNCHECKED));
+    ::CheckMenuItem(popup, ID_DESK_EMBED, MF_BYCOMMAND | (onTop_ ? MF_UNCHECKED : MF_CHECKED));
+    return root;
+}
+
+void CDeskCalendarWnd::ShowContextMenu(POINT client) {
+    HMENU root = LoadContextMenu();
+    if (!root) return;
+    ::ClientToScreen(Hwnd(), &client);
+    ::SetForegroundWindow(Hwnd());
+    ::TrackPopupMenu(::GetSubMenu(root, POPUP_DESKCALENDAR), TPM_RIGHTBUTTON, client.x, client.y, 0, Hwnd(), nullptr);
+    ::DestroyMenu(root);
+}
+
+void CDeskCalendarWnd::OnCommand(int id) {
+    if (id == ID_DESK_HIDE) {
+        ::ShowWindow(Hwnd(), SW_HIDE);
+        hidden_ = true;
+    } else if (id == ID_DESK_TOPMOST) {
+        StayOnTop();
+    } else if (id == ID_DESK_EMBED) {
+        EmbedInDesktop();
+    } else if (id >= kDeskTransparencyFirstId && id <= kDeskTransparencyLastId) {
+        Settings().s_desktransparency = id - kDeskTransparencyFirstId;
+        SetDeskTransparency(Settings().s_desktransparency);
+        SaveSettings();
+        RedrawDeskCalendar();
+    } else if (id >= kDeskSkinFirstId && id <= kDeskSkinLastId) {
+        Settings().s_deskskin = id - kDeskSkinFirstId;
+        ApplyDeskSkin(Settings().s_deskskin);
+        SaveSettings();
+        RedrawDeskCalendar();
+    }
+}
+
+LRESULT CDeskCalendarWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    switch (message) {
+    case WM_PAINT: {
+        PaintDC paint(Hwnd());
+        if (!hidden_) Draw(paint.get());
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_TIMER:
+        if (wParam == kDeskDateTimer) CheckDate();
+        return 0;
+    case WM_LBUTTONDOWN:
+        ClickAt(at);  // a link acts before a move starts
+        if (onTop_) {
+            POINT screen = at;
+            ::ClientToScreen(Hwnd(), &screen);
+            ::SendMessageW(Hwnd(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(screen.x, screen.y));
+        }
+        break;
+    case WM_MOUSEMOVE:
+        drawer_.MouseMove(at);
+        break;
+    case WM_SETCURSOR: {
+        POINT cursor{};
+        ::GetCursorPos(&cursor);
+        ::ScreenToClient(Hwnd(), &cursor);
+        if (!drawer_.SetCursorFor(cursor)) ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+        return TRUE;
+    }
+    case WM_RBUTTONDOWN:
+        ShowContextMenu(at);
+        return 0;
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam));
+        return 0;
+    case kDeskHoverMessage:
+        return 0;
+    case kDeskRedrawMessage:
+        RedrawDeskCalendar();
+        return 0;
+    case kDeskLinkMessage:
+        OnLink(reinterpret_cast<const char*>(wParam));
+        return 0;
+    case WM_DESTROY:
+        ::KillTimer(Hwnd(), kDeskDateTimer);
+        WriteProfilePosition(Hwnd(), environment_.profilePath, kProfileKey, Settings().s_showclock == 1 ? 5 : 0);
+        break;
+    default:
+        break;
+    }
+    return DefaultHandling(message, wParam, lParam);
+}
+
+}  // namespace rilo

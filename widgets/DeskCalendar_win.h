@@ -1,0 +1,103 @@
+// The desktop calendar: a rounded, gradient-filled window showing the DeskCalendar mark-up through
+// the HTML drawer, topmost and draggable or embedded in the desktop.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "reminders/Reminders.h"
+#include "render/HtmlDrawer_win.h"
+#include "ui/Gdi_win.h"
+#include "ui/Window_win.h"
+#include "widgets/DeskCalendar.h"
+#include "widgets/DesktopWidget_win.h"
+
+namespace rilo {
+
+constexpr UINT_PTR kDeskDateTimer = 5000;
+constexpr UINT kDeskLinkMessage = 0x8100;
+constexpr UINT kDeskHoverMessage = 1225;
+constexpr UINT kDeskRedrawMessage = WM_USER + 3000;  // 4024: a reminder was saved
+constexpr int kDeskMargin = 12;
+constexpr int kDeskCorner = 16;
+
+struct DeskCalendarEnvironment {
+    std::wstring profilePath;                 // the application profile holding "DeskPos"
+    LayeredAttributesCall layered = nullptr;  // null where the system lacks layered windows
+    // Opens a reminder link's reminder; empty while the program has no reminder editor.
+    std::function<void(HWND owner, const ReminderRecord& reminder)> editReminder;
+};
+
+class CDeskCalendarWnd : public CWindow {
+public:
+    // Today and the shown day from the current clock; skin s_deskskin; on top unless
+    // s_dateindesktop.
+    explicit CDeskCalendarWnd(DeskCalendarEnvironment environment);
+    ~CDeskCalendarWnd() override;
+
+    // The hidden window at its stored place, with transparency, timer and stay style applied.
+    bool Create();
+    // Null brush or a zero size leaves the frame out.
+    void SetFrame(COLORREF colour, int width, int height);
+
+    // Nothing while hidden; otherwise lays out and draws on the window's device context.
+    void RedrawDeskCalendar();
+    // The tray command: clears hidden and shows the window again.
+    void ShowAgain();
+    // Lays out, gives the window its size and region and shows it, then paints `dc`.
+    void Draw(HDC dc);
+    // The composed picture of the last layout, into `target` at (0, 0), unclipped.
+    void Compose(HDC target);
+
+    int SetDeskTransparency(int level);
+    void ApplyDeskSkin(int number);
+    void StayOnTop();
+    void EmbedInDesktop();
+    // The date check of the timer: a new local day moves today and redraws.
+    void CheckDate();
+    // What a left click at a client point does before any move starts: a link's action.
+    bool ClickAt(POINT client);
+
+    // The menu the right button shows: its root, for the caller to destroy; the calendar's
+    // pop-up is GetSubMenu(root, POPUP_DESKCALENDAR).
+    HMENU LoadContextMenu() const;
+
+    const DeskCalendarView& View() const { return view_; }
+    bool Hidden() const { return hidden_; }
+    bool OnTop() const { return onTop_; }
+    SIZE TextSize() const { return textSize_; }
+    // The last laid-out text; its boxes are relative to the text's corner at (12, 12).
+    const Layout& CurrentLayout() const { return drawer_.CurrentLayout(); }
+    COLORREF BackgroundColour(int which) const { return colours_[which]; }
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void LayOut();
+    void FillGradient(HDC dc, int width, int height) const;
+    void OnLink(const char* target);
+    void OnCommand(int id);
+    void ShowContextMenu(POINT client);
+    void RestorePosition();
+
+    DeskCalendarEnvironment environment_;
+    DeskCalendarView view_;
+    bool onTop_ = true;
+    bool hidden_ = false;
+    COLORREF colours_[3] = {};
+    BrushHandle frameBrush_;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+    CHtmlDrawer drawer_;
+    FontHandle bodyFont_;
+    SIZE textSize_{0, 0};
+    SIZE windowSize_{0, 0};
+    SIZE regionSize_{0, 0};  // the size the window's region was last made for
+    RegionHandle region_;
+    BitmapHandle background_;
+};
+
+}  // namespace rilo
