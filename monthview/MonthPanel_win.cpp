@@ -130,10 +130,12 @@ BOOL CMonthPanel::OnInitDialog() {
 
     if (!LoadPicture(picturePath_)) picturePath_.clear();
 
-    LoadBitmapResource(festivalMark_, IDB_MARK_FESTIVALS);
-    LoadBitmapResource(reminderMark_, IDB_MARK_REMINDER);
-    festivalMarkSize_ = BitmapSize(festivalMark_);
-    reminderMarkSize_ = BitmapSize(reminderMark_);
+    // Up to 31 of each mark per paint: their masks are made once here.
+    SkinBitmap mark;
+    LoadBitmapResource(mark, IDB_MARK_FESTIVALS);
+    festivalMark_.Prepare(mark, kMarkKey);
+    LoadBitmapResource(mark, IDB_MARK_REMINDER);
+    reminderMark_.Prepare(mark, kMarkKey);
 
     CreateTooltip();
     if (HWND line = Item(IDC_GRID_TODAYLINE)) {
@@ -348,12 +350,12 @@ void CMonthPanel::Draw(HDC dc) {
             PutText(dc, cell.number, g.NumberArea(cell.row, cell.column), DT_CENTER | DT_BOTTOM | DT_SINGLELINE,
                      Colour(cell.numberColour));
         }
-        if (cell.moreFestivals) DrawBitmapKeyed(festivalMark_, dc, r.left + 4, r.top + 8, kMarkKey);
+        if (cell.moreFestivals) festivalMark_.Draw(dc, r.left + 4, r.top + 8);
         if (!cell.word.empty()) {
             PutText(dc, cell.word, g.WordArea(cell.row, cell.column), DT_CENTER | DT_WORDBREAK, Colour(cell.wordColour));
         }
         if (cell.reminder) {
-            DrawBitmapKeyed(reminderMark_, dc, r.left + g.cellWidth() - reminderMarkSize_.cx - 4, r.top + 8, kMarkKey);
+            reminderMark_.Draw(dc, r.left + g.cellWidth() - reminderMark_.Size().cx - 4, r.top + 8);
         }
     }
     SetBkMode(dc, oldMode);
@@ -385,6 +387,7 @@ void CMonthPanel::CreateTooltip() {
     tooltip_.SetDelays(50, 10000);
     tooltip_.SetColours(RGB(255, 255, 255), RGB(240, 247, 255), RGB(192, 192, 208));
     tooltip_.SetBorder(RGB(192, 192, 208), 1, 1);
+    tooltip_.SetFont(smallFont_.get());
 }
 
 void CMonthPanel::OnTooltipText(HtmlTooltipNotify* notify) {
@@ -492,6 +495,7 @@ void CMonthPanel::ShowPictureMenu(int x, int y) {
                       MF_BYCOMMAND | (Settings().s_showpicture == 1 ? MF_CHECKED : MF_UNCHECKED));
         POINT at{x, y};
         ClientToScreen(Hwnd(), &at);
+        SetForegroundWindow(GetAncestor(Hwnd(), GA_ROOT));  // a menu of a background window closes at once
         TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, Hwnd(), nullptr);
     }
     DestroyMenu(menus);

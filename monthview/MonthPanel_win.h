@@ -75,8 +75,7 @@ private:
     FontHandle smallFont_;  // 9 pt: weekday header, words in the cells
     FontHandle numberFont_;
     FontHandle lineFont_;  // 7 pt: the today line
-    SkinBitmap festivalMark_, reminderMark_;
-    SIZE festivalMarkSize_{}, reminderMarkSize_{};
+    KeyedBitmap festivalMark_, reminderMark_;
     CIconButton prevYear_, prevMonth_, today_, nextMonth_, nextYear_;
     CHtmlTooltip tooltip_;  // owned popup: shows DayInfoText of the day under the pointer
     std::wstring todayLine_;

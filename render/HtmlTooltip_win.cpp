@@ -107,9 +107,10 @@ bool CHtmlTooltip::ShowNow() {
 
     {
         WindowDC dc(Hwnd());
-        SelectGuard font(dc.get(), ::GetStockObject(DEFAULT_GUI_FONT));
+        HFONT body = font_ ? font_ : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+        SelectGuard font(dc.get(), body);
         ::SetTextColor(dc.get(), RGB(0, 0, 0));
-        textSize_ = drawer_.Measure(dc.get(), tool->text);
+        textSize_ = drawer_.Measure(dc.get(), tool->text, 0, body);
     }
     const int width = textSize_.cx + 2 * (kPadding + borderWidth_);
     const int height = textSize_.cy + 2 * (kPadding + borderHeight_);

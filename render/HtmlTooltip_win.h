@@ -40,6 +40,8 @@ public:
     void SetDelays(UINT initialMs, UINT autoPopMs);
     void SetColours(COLORREF first, COLORREF second, COLORREF third);
     void SetBorder(COLORREF colour, int width, int height);
+    // The body font of the text, borrowed; the system's GUI font when none is given.
+    void SetFont(HFONT font) { font_ = font; }
 
     // The owner passes every message it receives; mouse messages drive showing and hiding.
     void RelayEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -67,6 +69,7 @@ private:
     COLORREF borderColour_ = RGB(0, 0, 0);
     int borderWidth_ = 1;
     int borderHeight_ = 1;
+    HFONT font_ = nullptr;
     HWND pointWindow_ = nullptr;
     POINT point_{-1, -1};  // last relayed pointer, client coordinates of pointWindow_
     CHtmlDrawer drawer_;

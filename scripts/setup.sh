@@ -80,14 +80,30 @@ if [ ! -s "$SQLITE_DIR/sqlite3.c" ] || [ ! -s "$SQLITE_DIR/sqlite3.h" ]; then
     rm -rf "$WORK"
 fi
 
-# 3. The astronomy library of the solar-term generator (versions pinned in package-lock.json).
+# 3. Google Benchmark's sources for the Windows tree (the native tree links libbenchmark-dev),
+#    from Debian's benchmark source package like SQLite; the Windows build compiles them itself.
+BENCHMARK_DIR="$DEPS/benchmark"
+if [ ! -s "$BENCHMARK_DIR/CMakeLists.txt" ] || [ ! -s "$BENCHMARK_DIR/include/benchmark/benchmark.h" ]; then
+    say "unpacking Google Benchmark from Debian's benchmark source package"
+    WORK="$DEPS/benchmark-src"
+    rm -rf "$WORK" "$BENCHMARK_DIR" && mkdir -p "$WORK"
+    if ! (cd "$WORK" && apt-get source -qq benchmark >/dev/null 2>&1); then
+        as_root apt-get update -qq
+        (cd "$WORK" && apt-get source -qq benchmark >/dev/null)
+    fi
+    TREE="$(find "$WORK" -maxdepth 1 -mindepth 1 -type d -name 'benchmark-*' | head -n1)"
+    mv "$TREE" "$BENCHMARK_DIR"
+    rm -rf "$WORK"
+fi
+
+# 4. The astronomy library of the solar-term generator (versions pinned in package-lock.json).
 GEN="$ROOT/data/solarterms"
 if [ -f "$GEN/package.json" ] && [ ! -d "$GEN/node_modules/astronomia" ]; then
     say "installing the solar-term generator's npm packages"
     (cd "$GEN" && npm ci --no-audit --no-fund --silent)
 fi
 
-# 4. A Wine prefix of the build's own, with Chinese font replacements.
+# 5. A Wine prefix of the build's own, with Chinese font replacements.
 export WINEPREFIX="$BUILD/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
 if [ ! -f "$WINEPREFIX/.rilo-ready-2" ]; then
     say "creating the Wine prefix"
@@ -101,6 +117,17 @@ if [ ! -f "$WINEPREFIX/.rilo-ready-2" ]; then
     done
     wineserver -w || true
     touch "$WINEPREFIX/.rilo-ready-2"
+fi
+if [ ! -f "$WINEPREFIX/.rilo-ready-3" ]; then
+    say "linking the Latin faces to a Chinese one in the Wine prefix"
+    # Headings in Arial and Verdana fall back to the Chinese face for Chinese text, as Windows'
+    # font linking does; without it 日历 in a heading is drawn as boxes.
+    for face in "Arial" "Verdana"; do
+        wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
+            /t REG_MULTI_SZ /d 'wqy-zenhei.ttc,WenQuanYi Zen Hei' /f >/dev/null 2>&1
+    done
+    wineserver -w || true
+    touch "$WINEPREFIX/.rilo-ready-3"
 fi
 
 say "ready"

@@ -11,7 +11,7 @@ export RILO_BUILD="$BUILD" WINEPREFIX="$BUILD/wineprefix"
 bash "$ROOT/scripts/setup.sh"
 cmake -S "$ROOT" -B "$BUILD/win32" -G Ninja -DRILO_DEPS_DIR="$BUILD/deps" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$BUILD/win32" --target RiloCalendar rilo_hook delivered_data >/dev/null
+cmake --build "$BUILD/win32" --target RiloCalendar rilo_hook rilocal delivered_data >/dev/null
 
 APP="$BUILD/app"
 mkdir -p "$APP"
@@ -21,7 +21,15 @@ cp -f "$BUILD/win32/RiloCalendar.exe" "$BUILD/win32/RiloHook.dll" "$APP/"
 mkdir -p "$APP/skin"
 cp -f "$BUILD/win32/skin/"* "$APP/skin/"
 
+# Wine's standalone tray sits at the top-left corner of a display without a panel, where the
+# desktop calendar starts; a first run puts the calendar below it.
+[ -f "$APP/RiloCalendar.ini" ] || printf '[RiloCalendar]\r\nDeskPos=0,0,-1,-1,-1,-1,0,60\r\n' >"$APP/RiloCalendar.ini"
+# Windows are managed by the window manager of a real display; the virtual one has none, and
+# unmanaged windows spare Wine a two-second wait for a manager whenever a window is hidden.
+set_managed() { WINEDEBUG=-all wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d "$1" /f >/dev/null 2>&1 || true; }
+
 if [ -n "${DISPLAY:-}" ]; then
+    set_managed Y
     echo "RiloCalendar runs in the tray (double-click its icon; 退出 from its menu ends it)."
     cd "$APP"
     exec "$ROOT/tests/windows/wine-run.sh" ./RiloCalendar.exe
@@ -36,5 +44,6 @@ trap 'wineserver -k >/dev/null 2>&1 || true; kill "$XVFB_PID" 2>/dev/null || tru
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.2; done
 export DISPLAY=":$n"
 wineserver -k >/dev/null 2>&1 || true
+set_managed N
 bash "$ROOT/tests/e2e/run_program.sh" "$BUILD/win32"
 echo "Screenshots: $ROOT/build/screenshots/"

@@ -21,6 +21,10 @@ if [ -z "${DISPLAY:-}" ]; then
     XVFB_PID=$!
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.2; done
     export DISPLAY=":$n"
+    stop_wine
+    # No window manager runs on it: unmanaged windows spare Wine a two-second wait for a
+    # manager's answer whenever a window is hidden.
+    WINEDEBUG=-all wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 fi
 stop_wine
 trap 'stop_wine; [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null' EXIT

@@ -45,7 +45,10 @@ CDeskCalendarWnd::~CDeskCalendarWnd() = default;
 
 bool CDeskCalendarWnd::Create() {
     if (!RegisterWindowClass(kClassName, 0, ::LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr)) return false;
-    if (!CreateWindowObject(kClassName, L"", WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, 0, 0, 100, 100, nullptr)) {
+    // The title shows nowhere (no caption, no taskbar button); it names the window to tools.
+    const std::wstring title = Wide("桌面日历");
+    if (!CreateWindowObject(kClassName, title.c_str(), WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, 0, 0, 100, 100,
+                            nullptr)) {
         return false;
     }
     RestorePosition();

@@ -2,6 +2,8 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
+
 #include "resources/resource.h"
 #include "store/Settings.h"
 #include "store/Skins.h"
@@ -70,7 +72,8 @@ int CMiniClockWnd::CreateMiniClock(HWND owner) {
     faceSize_ = BitmapSize(face_);
 
     if (!RegisterWindowClass(kClassName, 0, ::LoadCursorW(nullptr, IDC_ARROW), nullptr)) return 0;
-    if (!CreateWindowObject(kClassName, L"", WS_POPUP, WS_EX_TOOLWINDOW, 0, 0, faceSize_.cx, faceSize_.cy, owner)) {
+    if (!CreateWindowObject(kClassName, Wide("迷你时钟").c_str(), WS_POPUP, WS_EX_TOOLWINDOW, 0, 0, faceSize_.cx,
+                            faceSize_.cy, owner)) {
         return 0;
     }
     {
@@ -215,8 +218,14 @@ void CMiniClockWnd::ChangeSkin(int position) {
     faceSize_ = BitmapSize(face_);
     hasDigitBox_ = false;
     digitBox_ = {0, 0};
-    ::SetWindowPos(Hwnd(), nullptr, 0, 0, faceSize_.cx, faceSize_.cy,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
+    // A wider face near the desktop's right edge is moved back to stay whole on the desktop.
+    RECT window{}, desktop{};
+    ::GetWindowRect(Hwnd(), &window);
+    ::GetWindowRect(::GetDesktopWindow(), &desktop);
+    const int left = window.left + faceSize_.cx > desktop.right ? desktop.right - faceSize_.cx - 5 : window.left;
+    const int top = window.top + faceSize_.cy > desktop.bottom ? desktop.bottom - faceSize_.cy - 5 : window.top;
+    ::SetWindowPos(Hwnd(), nullptr, std::max(0, left), std::max(0, top), faceSize_.cx, faceSize_.cy,
+                   SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
     {
         WindowDC dc(Hwnd());
         BuildClockRegion(dc.get());
@@ -265,10 +274,14 @@ void CMiniClockWnd::OnCommand(int id) {
 }
 
 void CMiniClockWnd::RestorePosition() {
-    WindowPositionFields fields;
-    if (!ReadProfilePosition(environment_.profilePath, kProfileKey, &fields)) return;  // stays at (0, 0)
     RECT desktop{};
     ::GetWindowRect(::GetDesktopWindow(), &desktop);
+    WindowPositionFields fields;
+    if (!ReadProfilePosition(environment_.profilePath, kProfileKey, &fields)) {
+        // First run: the top-right corner, clear of the desktop calendar at the top left.
+        fields.left = desktop.right;
+        fields.top = 0;
+    }
     const ClockPoint at =
         ClampClockPosition(fields.left, fields.top, faceSize_.cx, faceSize_.cy, desktop.right, desktop.bottom);
     // Only the normal rectangle is restored: the stored show command must not show the clock

@@ -126,6 +126,48 @@ bool TransparentStretch(HDC target, int x, int y, int w, int h, HDC source, int 
     return masked && painted;
 }
 
+bool KeyedBitmap::Prepare(const SkinBitmap& picture, COLORREF key) {
+    colourSelected_.restore();
+    maskSelected_.restore();
+    size_ = SIZE{0, 0};
+    const SIZE size = BitmapSize(picture);
+    if (size.cx <= 0 || size.cy <= 0) return false;
+    WindowDC screen(nullptr);
+    if (!screen) return false;
+    colour_.reset(::CreateCompatibleBitmap(screen.get(), size.cx, size.cy));
+    mask_.reset(::CreateBitmap(size.cx, size.cy, 1, 1, nullptr));
+    if (!maskDC_) maskDC_ = CreateMemoryDC(screen.get());
+    if (!colourDC_) colourDC_ = CreateMemoryDC(screen.get());
+    if (!colour_ || !mask_ || !maskDC_ || !colourDC_) return false;
+    colourSelected_ = SelectGuard(colourDC_.get(), colour_.get());
+    maskSelected_ = SelectGuard(maskDC_.get(), mask_.get());
+    if (!colourSelected_.selected() || !maskSelected_.selected()) return false;
+    {
+        MemoryDC pictureDC = CreateMemoryDC(screen.get());
+        SelectGuard selected(pictureDC.get(), picture.get());
+        if (!selected.selected()) return false;
+        ::BitBlt(colourDC_.get(), 0, 0, size.cx, size.cy, pictureDC.get(), 0, 0, SRCCOPY);
+    }
+    // As in TransparentStretch: key pixels to 1 in the mask, then to black in the copy.
+    ::SetBkColor(colourDC_.get(), key);
+    ::BitBlt(maskDC_.get(), 0, 0, size.cx, size.cy, colourDC_.get(), 0, 0, SRCCOPY);
+    ::SetBkColor(colourDC_.get(), RGB(0, 0, 0));
+    ::SetTextColor(colourDC_.get(), RGB(255, 255, 255));
+    ::BitBlt(colourDC_.get(), 0, 0, size.cx, size.cy, maskDC_.get(), 0, 0, SRCAND);
+    size_ = size;
+    return true;
+}
+
+bool KeyedBitmap::Draw(HDC target, int x, int y) const {
+    if (size_.cx <= 0 || size_.cy <= 0) return false;
+    DrawingStateGuard targetState(target);
+    ::SetBkColor(target, RGB(255, 255, 255));
+    ::SetTextColor(target, RGB(0, 0, 0));
+    const bool masked = ::BitBlt(target, x, y, size_.cx, size_.cy, maskDC_.get(), 0, 0, SRCAND);
+    const bool painted = ::BitBlt(target, x, y, size_.cx, size_.cy, colourDC_.get(), 0, 0, SRCPAINT);
+    return masked && painted;
+}
+
 namespace {
 
 class DeviceContextPixels : public PixelSurface {

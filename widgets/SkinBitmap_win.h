@@ -28,6 +28,26 @@ SIZE BitmapSize(const SkinBitmap& holder);
 bool DrawBitmapAt(const SkinBitmap& holder, HDC target, int x, int y);
 // The same, leaving out the pixels of `key`.
 bool DrawBitmapKeyed(const SkinBitmap& holder, HDC target, int x, int y, COLORREF key);
+// A bitmap made ready once for drawing without its key colour, for pictures drawn many times
+// per paint: each draw is two blits, where DrawBitmapKeyed builds its mask every time.
+class KeyedBitmap {
+public:
+    // False, and empty, when the picture is empty or the mask cannot be made.
+    bool Prepare(const SkinBitmap& picture, COLORREF key);
+    // The picture at (x, y) at its own size, pixels of the key left out; false when empty.
+    bool Draw(HDC target, int x, int y) const;
+    SIZE Size() const { return size_; }
+
+private:
+    SIZE size_{0, 0};
+    BitmapHandle mask_;    // 1 where the key was
+    BitmapHandle colour_;  // the picture with its key pixels black
+    MemoryDC maskDC_;
+    MemoryDC colourDC_;
+    SelectGuard maskSelected_{nullptr, nullptr};
+    SelectGuard colourSelected_{nullptr, nullptr};
+};
+
 // Copies of the bitmap from (left, top) rightward and downward while they start inside the
 // rectangle; the last ones may reach past right and bottom.
 void TileBitmap(const SkinBitmap& holder, HDC target, int left, int top, int right, int bottom);

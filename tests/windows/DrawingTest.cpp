@@ -180,6 +180,18 @@ TEST(DrawOnDeviceContext, BitmapAtItsOwnSizeWithAndWithoutKey) {
     EXPECT_EQ(keyedCanvas.Read(), keyed);
     EXPECT_FALSE(DrawBitmapAt(SkinBitmap(), plainCanvas.dc(), 0, 0));
     EXPECT_FALSE(DrawBitmapKeyed(SkinBitmap(), plainCanvas.dc(), 0, 0, kMagenta));
+
+    // Prepared once, the same pixels on every draw.
+    KeyedBitmap prepared;
+    ASSERT_TRUE(prepared.Prepare(bitmap, kMagenta));
+    for (int draw = 0; draw < 2; ++draw) {
+        Canvas preparedCanvas(PixelBuffer(9, 9, kBlack));
+        EXPECT_TRUE(prepared.Draw(preparedCanvas.dc(), 3, 2));
+        EXPECT_EQ(preparedCanvas.Read(), keyed);
+    }
+    KeyedBitmap empty;
+    EXPECT_FALSE(empty.Prepare(SkinBitmap(), kMagenta));
+    EXPECT_FALSE(empty.Draw(plainCanvas.dc(), 0, 0));
 }
 
 void PutLittleEndian(std::string& bytes, std::uint32_t value, int size) {

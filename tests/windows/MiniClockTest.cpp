@@ -327,11 +327,27 @@ TEST_F(MiniClockFixture, PositionComesBackInsideTheDesktopAndIsStored) {
     EXPECT_EQ(fields.top, 60);
 }
 
-TEST_F(MiniClockFixture, EmptyPositionLeavesTheClockAtTheOrigin) {
+TEST_F(MiniClockFixture, AWiderSkinAtTheRightEdgeStaysWholeOnTheDesktop) {
+    RECT desktop{};
+    ::GetWindowRect(::GetDesktopWindow(), &desktop);
+    auto clock = Created();  // first run: 5 pixels inside the right edge
+    clock->ChangeSkin(2);    // the digital face is wider than the analogue one
+    RECT window{};
+    ::GetWindowRect(clock->Hwnd(), &window);
+    EXPECT_EQ(window.right - window.left, clock->FaceSize().cx);
+    EXPECT_GT(clock->FaceSize().cx, 100);
+    EXPECT_EQ(window.right, desktop.right - 5);
+    EXPECT_EQ(Settings().s_clockskin, 4);
+}
+
+TEST_F(MiniClockFixture, WithoutAStoredPositionTheClockStartsAtTheTopRight) {
+    // The desktop calendar takes the top-left corner on a first run; the clock keeps clear of it.
+    RECT desktop{};
+    ::GetWindowRect(::GetDesktopWindow(), &desktop);
     auto clock = Created();
     RECT window{};
     ::GetWindowRect(clock->Hwnd(), &window);
-    EXPECT_EQ(window.left, 0);
+    EXPECT_EQ(window.left, desktop.right - 100 - 5);
     EXPECT_EQ(window.top, 0);
 }
 
