@@ -12,6 +12,7 @@
 #include "shell/MainDialog_win.h"
 #include "shell/SystemActions_win.h"
 #include "store/Settings.h"
+#include "tests/support/DibCanvas_win.h"
 #include "ui/WideText_win.h"
 
 namespace rilo {
@@ -188,6 +189,26 @@ TEST_F(ShellMainWindowTest, OpenDialogBlocksOtherModalCommandsAndQuit) {
     SendMessageW(hwnd, WM_COMMAND, ID_TRAY_QUIT, 0);
     EXPECT_EQ(Count("确定退出[Rilo日历]?"), 1);
     EXPECT_TRUE(IsWindow(hwnd));
+}
+
+TEST_F(ShellMainWindowTest, DesktopCalendarStartsShownInGreyAndTheTrayBringsItBack) {
+    HWND hwnd = Make();
+    CDeskCalendarWnd* desk = Main().DeskCalendar();
+    ASSERT_NE(desk, nullptr);
+    ASSERT_NE(desk->Hwnd(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(desk->Hwnd()));
+    EXPECT_EQ(GetWindow(desk->Hwnd(), GW_OWNER), nullptr);  // on the desktop, not the hidden main window's
+    RECT r{};
+    GetWindowRect(desk->Hwnd(), &r);
+    test::DibCanvas canvas(r.right - r.left, r.bottom - r.top);
+    desk->Compose(canvas.dc());
+    EXPECT_EQ(canvas.At((r.right - r.left) / 2, 0), RGB(128, 128, 128));  // the main window's frame
+
+    SendMessageW(desk->Hwnd(), WM_COMMAND, ID_DESK_HIDE, 0);
+    EXPECT_FALSE(IsWindowVisible(desk->Hwnd()));
+    SendMessageW(hwnd, WM_COMMAND, ID_TRAY_SHOWDESKCALENDAR, 0);
+    EXPECT_TRUE(IsWindowVisible(desk->Hwnd()));
+    EXPECT_FALSE(desk->Hidden());
 }
 
 TEST_F(ShellMainWindowTest, CloseButtonHidesOrAsksBySetting) {
