@@ -29,15 +29,15 @@ const DeskSkin kDeskSkins[kDeskSkinCount] = {
     {"蓝色", RgbColour(203, 233, 254), RgbColour(88, 175, 241), RgbColour(125, 158, 192)},
 };
 
-std::string Format(const char* format, int a, int b) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, a, b);
-    return text;
+std::string Link(int number) { return "<a msg='" + std::to_string(number) + "'>"; }
+
+std::string IconLink(int number, int icon) {
+    return Link(number) + "<icon idres=" + std::to_string(icon) + " width=16 height=16></a>";
 }
 
 std::string ListHeading(int link, bool open, const char* title, std::size_t count) {
-    return "<br>" + Format("<a msg='%d'><icon idres=%d width=16 height=16></a> ", link, open ? kListOpenIcon : kListClosedIcon) +
-           "<h4>" + title + Format(" (%d)</h4>", static_cast<int>(count), 0);
+    return "<br>" + IconLink(link, open ? kListOpenIcon : kListClosedIcon) + " <h4>" + title + " (" +
+           std::to_string(count) + ")</h4>";
 }
 
 // Keeps the shown month inside February 1900 ... December 2100; the selected day is the 1st.
@@ -76,7 +76,7 @@ std::string BuildMonthTable(int year, int month, const DeskDate& today) {
             }
             const bool isToday = year == today.year && month == today.month && day == today.day;
             text += isToday ? "<td align='center' bgcolor=cyan>" : "<td align='center'>";
-            text += Format("<a msg='%d'>%d</a>", kDeskDayLinkBase + day, day) + "</td>";
+            text += Link(kDeskDayLinkBase + day) + std::to_string(day) + "</a></td>";
             ++day;
         }
         text += "</tr>";
@@ -89,7 +89,7 @@ std::string BuildDeskCalendarTextFrom(const DeskCalendarView& view, const std::v
     const int y = view.shown.year, m = view.shown.month, d = view.shown.day;
     const LunarDate lunar = SolarToLunar(y, m, d);
     std::string text = "<table><tr><td><h3>Rilo日历</h3>  " + WeekdayName(DayOfWeek(y, m, d)) +
-                       Format(" 第%d周</td></tr>", WeekOfYear(y, m, d), 0);
+                       " 第" + std::to_string(WeekOfYear(y, m, d)) + "周</td></tr>";
     char date[64];
     std::snprintf(date, sizeof date, "%d%s%02d%s%02d%s", y, "年", m, "月", d, "日");
     text += std::string("<tr><td>") + date + " <font color=green>" + ConstellationOf(m, d) + "</font></td></tr>";
@@ -103,7 +103,7 @@ std::string BuildDeskCalendarTextFrom(const DeskCalendarView& view, const std::v
                                           {kDeskNextYearLink, 215}};
     text += "<center>";
     for (int i = 0; i < 5; ++i) {
-        text += Format("<a msg='%d'><icon idres=%d width=16 height=16></a>", kNavigation[i][0], kNavigation[i][1]);
+        text += IconLink(kNavigation[i][0], kNavigation[i][1]);
         if (i < 4) text += "  ";
     }
     text += "</center><br>";
@@ -125,7 +125,7 @@ std::string BuildDeskCalendarTextFrom(const DeskCalendarView& view, const std::v
         for (const DayReminderEntry& r : reminders) {
             const std::string time = ReminderTimeText(r.time, 1);
             const std::string subject = TruncateGbk(r.subject, kSubjectBytes);
-            text += Format("<a msg='%d'>", kDeskReminderLinkBase + r.id, 0) + "[" + time + "] " +
+            text += Link(kDeskReminderLinkBase + r.id) + "[" + time + "] " +
                     (r.fired ? "<font color=gray>" + subject + "</font>" : subject) + "</a><br>";
         }
     }
