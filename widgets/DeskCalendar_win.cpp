@@ -41,7 +41,8 @@ CDeskCalendarWnd::CDeskCalendarWnd(DeskCalendarEnvironment environment) : enviro
     bodyFont_ = PointFont(9, Wide("宋体").c_str());
 }
 
-CDeskCalendarWnd::~CDeskCalendarWnd() = default;
+// The window goes while the object is whole, so WM_DESTROY still stores "DeskPos".
+CDeskCalendarWnd::~CDeskCalendarWnd() { DestroyWindowObject(); }
 
 bool CDeskCalendarWnd::Create() {
     if (!RegisterWindowClass(kClassName, 0, ::LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr)) return false;

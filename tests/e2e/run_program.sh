@@ -92,6 +92,13 @@ eval "$(xdotool getwindowgeometry --shell "$desk")"
 [ "$X,$Y" = "0,60" ] || fail "the desktop calendar is at $X,$Y, not at its stored place 0,60"
 shot desk_calendar_default "$desk"
 echo "ok: the desktop calendar shows (${WIDTH}x${HEIGHT}); screenshot desk_calendar_default.png"
+# Dragged by its heading (no link there) to a place clear of the main window.
+xdotool mousemove 30 80 mousedown 1 sleep 0.3 mousemove 50 300 sleep 0.2 mousemove 70 620 sleep 0.3 mouseup 1 \
+    2>/dev/null
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$desk")"
+[ "$X,$Y" = "40,600" ] || fail "dragging moved the desktop calendar to $X,$Y, not 40,600"
+echo "ok: the desktop calendar is dragged to 40,600"
 wait_for 10 visible '^迷你时钟$' || fail "the mini clock does not show"
 clock=$(xdotool search --onlyvisible --name '^迷你时钟$' | head -1)
 shot mini_clock_analogue "$clock"
@@ -203,3 +210,6 @@ for _ in 1 2 3; do
 done
 kill -0 "$pid" 2>/dev/null && fail "the program did not end after quitting"
 echo "ok: quits after the question"
+grep -q 'DeskPos=[0-9]*,[0-9]*,[-0-9]*,[-0-9]*,[-0-9]*,[-0-9]*,40,600' "$WORK/RiloCalendar.ini" ||
+    fail "the desktop calendar's place was not stored: $(tr -d '\r' <"$WORK/RiloCalendar.ini" | tr '\n' ' ')"
+echo "ok: the desktop calendar's place is stored for the next start"

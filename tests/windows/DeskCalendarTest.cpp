@@ -291,7 +291,7 @@ TEST_F(DeskCalendarWindow, StoredPositionIsPulledBackAndWrittenOnDestroy) {
     EXPECT_EQ(placed.top, 40);
 
     ::SetWindowPos(desk.Hwnd(), nullptr, 120, 340, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    desk.DestroyWindowObject();
+    desk_.reset();  // as the main window lets it go
     wchar_t text[128] = L"";
     ::GetPrivateProfileStringW(L"RiloCalendar", L"DeskPos", L"", text, 128, Profile().c_str());
     WindowPositionFields fields;
