@@ -240,10 +240,13 @@ TEST_F(DeskCalendarWindow, HideShowAndTheTwoStayStyles) {
     EXPECT_TRUE(::IsWindowVisible(desk.Hwnd()));
 
     ::SendMessageW(desk.Hwnd(), WM_COMMAND, ID_DESK_EMBED, 0);
+    HWND progman = ::FindWindowW(L"Progman", L"Program Manager");  // none under Wine
+    EXPECT_EQ(::GetAncestor(desk.Hwnd(), GA_PARENT), progman ? progman : ::GetDesktopWindow());
     EXPECT_FALSE(desk.OnTop());
     EXPECT_EQ(Settings().s_dateindesktop, 1);
     EXPECT_FALSE(::GetWindowLongW(desk.Hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
     ::SendMessageW(desk.Hwnd(), WM_COMMAND, ID_DESK_TOPMOST, 0);
+    EXPECT_EQ(::GetAncestor(desk.Hwnd(), GA_PARENT), ::GetDesktopWindow());
     EXPECT_TRUE(desk.OnTop());
     EXPECT_EQ(Settings().s_dateindesktop, 0);
     EXPECT_TRUE(::GetWindowLongW(desk.Hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
