@@ -5,6 +5,7 @@
 #include "calendar/CalendarNames.h"
 #include "calendar/LunarCalendar.h"
 #include "calendar/SolarTerms.h"
+#include "render/Markup.h"
 
 namespace rilo {
 namespace {
@@ -43,14 +44,14 @@ std::string DayInfoTextFrom(int year, int month, int day, const std::vector<Fest
     if (!festivals.empty()) {
         text += "<hr color=gray><br>";
         for (const FestivalItem& item : festivals) {
-            text += "<font color=" + MarkupColour(item.colour) + ">" + item.name + "</font><br>";
+            text += "<font color=" + MarkupColour(item.colour) + ">" + EscapeMarkupText(item.name) + "</font><br>";
         }
     }
     if (!reminders.empty()) {
         text += "<hr color=gray><br>";
         for (const DayReminderEntry& entry : reminders) {
             text += entry.fired == 1 ? "<font color=gray>[" : "<font color=black>[";
-            text += ReminderTimeText(entry.time, 1) + "] " + entry.subject + "</font><br>";
+            text += ReminderTimeText(entry.time, 1) + "] " + EscapeMarkupText(entry.subject) + "</font><br>";
         }
     }
     return text;
@@ -82,7 +83,7 @@ std::string TodayTextFrom(int year, int month, int day, const std::vector<Festiv
     } else {
         text += "今天节日: ";
         for (const FestivalItem& item : festivals) {
-            text += "<font color=" + MarkupColour(item.colour) + ">" + item.name + "</font> ";
+            text += "<font color=" + MarkupColour(item.colour) + ">" + EscapeMarkupText(item.name) + "</font> ";
         }
     }
     text += "</td></tr></table>";

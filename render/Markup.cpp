@@ -176,6 +176,20 @@ const std::string* MarkupNode::Attribute(const char* attributeName) const {
 
 bool IsKnownMarkupTag(const std::string& name) { return FindTag(name) != nullptr; }
 
+std::string EscapeMarkupText(const std::string& gbk) {
+    std::string out;
+    out.reserve(gbk.size());
+    for (char c : gbk) {
+        switch (c) {
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '&': out += "&amp;"; break;
+            default: out += c; break;
+        }
+    }
+    return out;
+}
+
 MarkupNode ParseMarkup(const std::string& gbk) {
     MarkupNode root;
     TreeBuilder builder(root);

@@ -35,6 +35,10 @@ bool IsKnownMarkupTag(const std::string& name);
 
 MarkupNode ParseMarkup(const std::string& gbk);
 
+// A user's text (a festival name, a reminder subject) as mark-up that shows it as it is: '<', '>'
+// and '&' become entities. GBK trail bytes never take these values, so bytes are replaced as found.
+std::string EscapeMarkupText(const std::string& gbk);
+
 // A colour given as a name ("red", "gray", ...) or as "#RRGGBB" (also "#RGB"), as a Windows
 // colour value 0x00BBGGRR. False for anything else; `colour` is then untouched.
 bool ParseMarkupColour(const std::string& value, std::uint32_t* colour);

@@ -7,6 +7,7 @@
 #include "calendar/CalendarNames.h"
 #include "calendar/LunarCalendar.h"
 #include "calendar/SolarTerms.h"
+#include "render/Markup.h"
 #include "widgets/Drawing.h"
 
 namespace rilo {
@@ -116,7 +117,7 @@ std::string BuildDeskCalendarTextFrom(const DeskCalendarView& view, const std::v
             char colour[32];
             std::snprintf(colour, sizeof colour, "<font color=#%02X%02X%02X>", RedOf(f.colour), GreenOf(f.colour),
                           BlueOf(f.colour));
-            text += colour + f.name + "</font><br>";
+            text += colour + EscapeMarkupText(f.name) + "</font><br>";
         }
     }
     text += ListHeading(kDeskRemindersLink, view.remindersOpen, "计划提醒", reminders.size()) +
@@ -124,7 +125,7 @@ std::string BuildDeskCalendarTextFrom(const DeskCalendarView& view, const std::v
     if (view.remindersOpen) {
         for (const DayReminderEntry& r : reminders) {
             const std::string time = ReminderTimeText(r.time, 1);
-            const std::string subject = TruncateGbk(r.subject, kSubjectBytes);
+            const std::string subject = EscapeMarkupText(TruncateGbk(r.subject, kSubjectBytes));
             text += Link(kDeskReminderLinkBase + r.id) + "[" + time + "] " +
                     (r.fired ? "<font color=gray>" + subject + "</font>" : subject) + "</a><br>";
         }

@@ -7,6 +7,7 @@
 #include "base/TextCodec.h"
 #include "festivals/DayText.h"
 #include "festivals/Festivals.h"
+#include "render/Markup.h"
 #include "reminders/Reminders.h"
 #include "reminders/Scheduling.h"
 #include "store/Database.h"
@@ -70,6 +71,23 @@ TEST(DayInfoText, FestivalsThenRemindersEachBehindARule) {
     EXPECT_EQ(onlyReminders.find("<hr"), onlyReminders.rfind("<hr"));
     EXPECT_TRUE(Contains(onlyReminders, "星座: <font color=green>金牛座</font><br><hr color=gray><br>"
                                         "<font color=gray>[09:05]"));
+}
+
+// Users' names are shown as typed: a "<" in them starts no mark-up.
+TEST(DayTexts, NamesAndSubjectsAreTextNotMarkUp) {
+    const std::vector<FestivalItem> festivals = {{1, "<b>爸&妈</b>", 255}};
+    const std::vector<DayReminderEntry> reminders = {
+        Entry(1, LocalTime(2008, 5, 1, 9, 5), "<font color=red>x", 0)};
+    const std::string info = DayInfoTextFrom(2008, 5, 1, festivals, reminders);
+    EXPECT_TRUE(Contains(info, "<font color=#FF0000>&lt;b&gt;爸&amp;妈&lt;/b&gt;</font><br>"));
+    EXPECT_TRUE(Contains(info, "<font color=black>[09:05] &lt;font color=red&gt;x</font><br>"));
+    const std::string today = TodayTextFrom(2008, 5, 1, festivals, reminders);
+    EXPECT_TRUE(Contains(today, "<font color=#FF0000>&lt;b&gt;爸&amp;妈&lt;/b&gt;</font> "));
+    EXPECT_EQ(EscapeMarkupText("中<文>&"), "中&lt;文&gt;&amp;");
+    // Read back by the parser, the escaped name is one text again.
+    const MarkupNode root = ParseMarkup(EscapeMarkupText("<b>爸&妈</b>"));
+    ASSERT_EQ(root.children.size(), 1u);
+    EXPECT_EQ(root.children[0].text, "<b>爸&妈</b>");
 }
 
 TEST(TodayText, PlainDay) {

@@ -106,6 +106,13 @@ TEST_F(DeskCalendarText, FoldedListsKeepTheirCountsAndALeapMonthIsMarked) {
     EXPECT_NE(BuildDeskCalendarTextFrom(view, {}, {}).find("庚子[鼠]年 (闰)四月初一"), std::string::npos);
 }
 
+TEST_F(DeskCalendarText, ASubjectCannotAddLinksOrCloseItsOwn) {
+    reminders = {{5, LocalTime(2008, 3, 10, 9, 0), "</a><a msg='2003'>xyz", 0}};  // 21 bytes
+    const std::string text = BuildDeskCalendarTextFrom(view, festivals, reminders);
+    // Cut to 20 bytes first, then escaped.
+    EXPECT_NE(text.find("<a msg='3005'>[09:00] &lt;/a&gt;&lt;a msg='2003'&gt;xy</a><br>"), std::string::npos);
+}
+
 TEST_F(DeskCalendarText, LaysOutWithEveryDayAndNavigationIconAsALink) {
     struct Fixed : TextMeasurer {
         TextExtent Measure(FontRole, const std::string& gbk) const override {
