@@ -30,13 +30,6 @@ COLORREF Colour(std::uint32_t value) { return static_cast<COLORREF>(value); }
 
 RECT ToRect(const GridRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
-void FillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
-    const RECT r{left, top, right, bottom};
-    const COLORREF old = SetBkColor(dc, colour);
-    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
-    SetBkColor(dc, old);
-}
-
 void Line(HDC dc, int x0, int y0, int x1, int y1) {
     MoveToEx(dc, x0, y0, nullptr);
     LineTo(dc, x1, y1);
@@ -312,10 +305,10 @@ void CMonthPanel::Draw(HDC dc) {
     Line(dc, 0, H - 1, W - 1, H - 1);
     Line(dc, W - 1, 1, W - 1, H - 1);
     Line(dc, 0, 24, W, 24);
-    FillSolid(dc, 1, 1, W - 1, 24, Colour(kGridBarColour));
+    FillSolid(dc, RECT{1, 1, W - 1, 24}, Colour(kGridBarColour));
     SelectGuard font(dc, smallFont_.get());
     Line(dc, 0, 50, W, 50);
-    FillSolid(dc, 1, 25, W - 1, 50, Colour(kGridHeaderColour));
+    FillSolid(dc, RECT{1, 25, W - 1, 50}, Colour(kGridHeaderColour));
     Line(dc, 0, G, W, G);
 
     if (HWND line = Item(IDC_GRID_TODAYLINE)) {
@@ -343,8 +336,8 @@ void CMonthPanel::Draw(HDC dc) {
     for (const DayCell& cell : MonthCells(state_, g, settings.s_selectdatecolor == 1)) {
         if (cell.day == 0) continue;
         const GridRect& r = cell.rect;
-        if (cell.fill == CellFill::kToday) FillSolid(dc, r.left, r.top, r.right, r.bottom, Colour(kGridTodayColour));
-        if (cell.fill == CellFill::kSelected) FillSolid(dc, r.left, r.top, r.right, r.bottom, Colour(kGridSelectColour));
+        if (cell.fill == CellFill::kToday) FillSolid(dc, ToRect(r), Colour(kGridTodayColour));
+        if (cell.fill == CellFill::kSelected) FillSolid(dc, ToRect(r), Colour(kGridSelectColour));
         {
             SelectGuard numberFont(dc, numberFont_.get());
             PutText(dc, cell.number, g.NumberArea(cell.row, cell.column), DT_CENTER | DT_BOTTOM | DT_SINGLELINE,

@@ -108,7 +108,6 @@ bool CHtmlTooltip::ShowNow() {
     {
         WindowDC dc(Hwnd());
         HFONT body = font_ ? font_ : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-        SelectGuard font(dc.get(), body);
         ::SetTextColor(dc.get(), RGB(0, 0, 0));
         textSize_ = drawer_.Measure(dc.get(), tool->text, 0, body);
     }

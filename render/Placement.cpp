@@ -11,7 +11,9 @@ int Offset(int room, int size, int mode) {  // mode 0 start, 1 centre, 2 end
     return mode == 1 ? free / 2 : mode == 2 ? free : 0;
 }
 
-std::uint32_t Blend(std::uint32_t from, std::uint32_t to, int step, int steps) {
+}  // namespace
+
+std::uint32_t BlendColour(std::uint32_t from, std::uint32_t to, int step, int steps) {
     std::uint32_t result = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
         const int a = static_cast<int>((from >> shift) & 0xFF);
@@ -21,8 +23,6 @@ std::uint32_t Blend(std::uint32_t from, std::uint32_t to, int step, int steps) {
     }
     return result;
 }
-
-}  // namespace
 
 void PlaceBlock(const LayoutRect& box, int width, int height, HorizontalAlign horizontal, VerticalAlign vertical,
                 int marginX, int marginY, int* x, int* y) {
@@ -41,8 +41,8 @@ std::uint32_t GradientRowColour(std::uint32_t top, std::uint32_t middle, std::ui
     y = std::clamp(y, 0, height - 1);
     y -= y % band;  // every row of a band takes the colour of its first row
     const int half = (height - 1) / 2;
-    if (y <= half) return Blend(top, middle, y, half);
-    return Blend(middle, bottom, y - half, height - 1 - half);
+    if (y <= half) return BlendColour(top, middle, y, half);
+    return BlendColour(middle, bottom, y - half, height - 1 - half);
 }
 
 }  // namespace rilo

@@ -20,6 +20,9 @@ void PlaceBlock(const LayoutRect& box, int width, int height, HorizontalAlign ho
 // bands `band` pixels high (at least 1).
 constexpr int kBackgroundSolid = 0;
 
+// The colour `step` of `steps` steps along a straight line from `from` to `to`, per channel.
+std::uint32_t BlendColour(std::uint32_t from, std::uint32_t to, int step, int steps);
+
 // The colour of the row `y` (0 … height − 1) of such a gradient.
 std::uint32_t GradientRowColour(std::uint32_t top, std::uint32_t middle, std::uint32_t bottom, int y, int height,
                                 int band);

@@ -21,7 +21,7 @@ namespace rilo {
 
 namespace {
 std::wstring g_programDirectory;
-SetLayeredWindowAttributesCall g_layered = nullptr;
+LayeredAttributesCall g_layered = nullptr;
 
 std::wstring ExecutablePath() {
     wchar_t path[MAX_PATH] = {};
@@ -38,7 +38,9 @@ std::wstring AppName() {
 }  // namespace
 
 const std::wstring& ProgramDirectory() { return g_programDirectory; }
-SetLayeredWindowAttributesCall LayeredWindowCall() { return g_layered; }
+std::wstring ProfilePath() { return ProfilePathOf(ExecutablePath()); }
+
+LayeredAttributesCall LayeredWindowCall() { return g_layered; }
 
 ShellAddresses ReadShellAddresses(const std::wstring& profilePath) {
     auto read = [&](const wchar_t* key) {
@@ -77,7 +79,7 @@ bool CCalendarApp::InitInstance() {
     g_programDirectory = ProgramDirectoryOf(exe);
     const std::wstring databasePath = g_programDirectory + L"RiloCalendar.dll";
     if (HMODULE user32 = GetModuleHandleW(L"USER32.DLL")) {
-        g_layered = reinterpret_cast<SetLayeredWindowAttributesCall>(
+        g_layered = reinterpret_cast<LayeredAttributesCall>(
             reinterpret_cast<void*>(GetProcAddress(user32, "SetLayeredWindowAttributes")));
     }
     if (!OpenDatabase(Utf8Path(databasePath))) {
@@ -95,7 +97,7 @@ bool CCalendarApp::InitInstance() {
     // The main dialog is owned by a hidden frame, so it has no taskbar button of its own.
     CHostFrame host;
     host.Create();
-    CMainDialog main(host.Hwnd(), g_programDirectory, ReadShellAddresses(ProfilePathOf(exe)));
+    CMainDialog main(host.Hwnd(), g_programDirectory, ReadShellAddresses(ProfilePath()));
     main.DoModal();
     host.DestroyWindowObject();
     return false;

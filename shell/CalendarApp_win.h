@@ -7,15 +7,16 @@
 #include <string>
 
 #include "shell/ShellRules.h"
+#include "widgets/DesktopWidget_win.h"
 
 namespace rilo {
 
-using SetLayeredWindowAttributesCall = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
-
 // The directory of the executable, with its final backslash; set at start.
 const std::wstring& ProgramDirectory();
+// The application profile beside the executable.
+std::wstring ProfilePath();
 // SetLayeredWindowAttributes of the loaded user32, or null where the system lacks it.
-SetLayeredWindowAttributesCall LayeredWindowCall();
+LayeredAttributesCall LayeredWindowCall();
 // The two addresses from the profile beside the executable; empty when it names none.
 ShellAddresses ReadShellAddresses(const std::wstring& profilePath);
 // The path as SQLite wants it.

@@ -296,10 +296,8 @@ void CMainDialog::ConfirmQuit() {
 }
 
 void CMainDialog::StartDeskCalendar() {
-    wchar_t exe[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
     // Reminder links open nothing until the program has a reminder editor.
-    DeskCalendarEnvironment env{ProfilePathOf(exe), LayeredWindowCall(), nullptr};
+    DeskCalendarEnvironment env{ProfilePath(), LayeredWindowCall(), nullptr};
     deskCalendar_ = std::make_unique<CDeskCalendarWnd>(std::move(env));
     if (!deskCalendar_->Create()) return;
     deskCalendar_->SetFrame(RGB(128, 128, 128), 1, 1);
@@ -307,9 +305,7 @@ void CMainDialog::StartDeskCalendar() {
 }
 
 void CMainDialog::StartMiniClock() {
-    wchar_t exe[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    MiniClockEnvironment env{programDirectory_, ProfilePathOf(exe), LayeredWindowCall(),
+    MiniClockEnvironment env{programDirectory_, ProfilePath(), LayeredWindowCall(),
                              [this] { ShowMainWindow(); }};
     miniClock_ = std::make_unique<CMiniClockWnd>(std::move(env));
     // Not owned by the main window, which is hidden most of the time.

@@ -1,5 +1,7 @@
 #include "ui/Controls_win.h"
 
+#include "ui/Gdi_win.h"
+
 namespace rilo {
 
 namespace {
@@ -60,12 +62,6 @@ private:
     HDC dc_;
     HGDIOBJ old_;
 };
-
-void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
-    const COLORREF old = SetBkColor(dc, colour);
-    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-    SetBkColor(dc, old);
-}
 
 void TrackLeave(HWND hwnd) {
     TRACKMOUSEEVENT track = {};

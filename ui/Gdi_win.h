@@ -123,6 +123,13 @@ private:
     HDC dc_ = nullptr;
 };
 
+// Fills a rectangle with a solid colour without making a brush.
+inline void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
+    const COLORREF old = ::SetBkColor(dc, colour);
+    ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+    ::SetBkColor(dc, old);
+}
+
 // Selects a font, bitmap, brush or pen into a device context and puts the previous one back at the
 // end of the scope. The guard owns neither the context nor the object. Not for regions: selecting a
 // region copies it as the clip region and returns no previous object.

@@ -8,6 +8,7 @@
 #include "calendar/LunarCalendar.h"
 #include "calendar/SolarTerms.h"
 #include "render/Markup.h"
+#include "render/Placement.h"
 #include "widgets/Drawing.h"
 
 namespace rilo {
@@ -184,9 +185,6 @@ DeskPoint ClampDeskPosition(int left, int top, int desktopLeft, int desktopTop, 
     return {left, top};
 }
 
-std::uint32_t DeskGradientBand(std::uint32_t from, std::uint32_t to, int band) {
-    auto step = [band](int a, int b) { return a + (b - a) * band / 63; };
-    return RgbColour(step(RedOf(from), RedOf(to)), step(GreenOf(from), GreenOf(to)), step(BlueOf(from), BlueOf(to)));
-}
+std::uint32_t DeskGradientBand(std::uint32_t from, std::uint32_t to, int band) { return BlendColour(from, to, band, 63); }
 
 }  // namespace rilo

@@ -22,14 +22,6 @@ DeskDate LocalToday() {
     return DeskDate{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday};
 }
 
-void FillBand(HDC dc, int top, int bottom, int width, COLORREF colour) {
-    if (bottom <= top) return;
-    const RECT r{0, top, width, bottom};
-    const COLORREF old = ::SetBkColor(dc, colour);
-    ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
-    ::SetBkColor(dc, old);
-}
-
 }  // namespace
 
 CDeskCalendarWnd::CDeskCalendarWnd(DeskCalendarEnvironment environment) : environment_(std::move(environment)) {
@@ -132,7 +124,6 @@ void CDeskCalendarWnd::ShowAgain() {
 void CDeskCalendarWnd::LayOut() {
     const std::string text = BuildDeskCalendarText(view_);
     MemoryDC measure = CreateMemoryDC(nullptr);
-    SelectGuard font(measure.get(), bodyFont_.get());
     textSize_ = drawer_.Measure(measure.get(), text, 0, bodyFont_.get());
     windowSize_ = {textSize_.cx + 2 * kDeskMargin, textSize_.cy + 2 * kDeskMargin};
     region_.reset(::CreateRoundRectRgn(0, 0, windowSize_.cx + 1, windowSize_.cy + 1, kDeskCorner, kDeskCorner));
@@ -148,11 +139,11 @@ void CDeskCalendarWnd::FillGradient(HDC dc, int width, int height) const {
     // Begin to middle over the upper half, middle to end over the lower, 64 bands each.
     const int half = height / 2;
     for (int band = 0; band < kGradientBands; ++band) {
-        FillBand(dc, band * half / kGradientBands, (band + 1) * half / kGradientBands, width,
-                 DeskGradientBand(colours_[0], colours_[1], band));
+        FillSolid(dc, RECT{0, band * half / kGradientBands, width, (band + 1) * half / kGradientBands},
+                  DeskGradientBand(colours_[0], colours_[1], band));
         const int lower = height - half;
-        FillBand(dc, half + band * lower / kGradientBands, half + (band + 1) * lower / kGradientBands, width,
-                 DeskGradientBand(colours_[1], colours_[2], band));
+        FillSolid(dc, RECT{0, half + band * lower / kGradientBands, width, half + (band + 1) * lower / kGradientBands},
+                  DeskGradientBand(colours_[1], colours_[2], band));
     }
 }
 
@@ -163,10 +154,7 @@ void CDeskCalendarWnd::Compose(HDC target) {
         SelectGuard selected(source.get(), background_.get());
         ::BitBlt(target, 0, 0, windowSize_.cx, windowSize_.cy, source.get(), 0, 0, SRCCOPY);
     }
-    {
-        SelectGuard font(target, bodyFont_.get());
-        drawer_.Draw(target, RECT{kDeskMargin, kDeskMargin, kDeskMargin + textSize_.cx, kDeskMargin + textSize_.cy});
-    }
+    drawer_.Draw(target, RECT{kDeskMargin, kDeskMargin, kDeskMargin + textSize_.cx, kDeskMargin + textSize_.cy});
     if (frameBrush_ && frameWidth_ > 0 && frameHeight_ > 0) {
         ::FrameRgn(target, region_.get(), frameBrush_.get(), frameWidth_, frameHeight_);
     }
