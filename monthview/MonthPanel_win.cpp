@@ -1,7 +1,6 @@
 #include "monthview/MonthPanel_win.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 #include <gdiplus.h>
 
 #include <algorithm>
@@ -16,6 +15,8 @@
 #include "store/Settings.h"
 #include "ui/Files_win.h"
 #include "ui/Fonts_win.h"
+#include "ui/Menu_win.h"
+#include "ui/Prompts_win.h"
 #include "ui/WideText_win.h"
 #include "ui/Window_win.h"
 
@@ -76,9 +77,10 @@ CMonthPanel::CMonthPanel(HWND parent, std::wstring programDirectory)
     smallFont_ = PointFont(9, Wide("宋体").c_str());
     numberFont_ = PointFont(15, L"Arial Black", DEFAULT_CHARSET);
     lineFont_ = PointFont(7, Wide("宋体").c_str());
+    AddSettingsListener(this);
 }
 
-CMonthPanel::~CMonthPanel() = default;
+CMonthPanel::~CMonthPanel() { RemoveSettingsListener(this); }
 
 HWND CMonthPanel::Create(const RECT& rect) {
     HWND hwnd = CreateModeless();
@@ -143,12 +145,27 @@ BOOL CMonthPanel::OnInitDialog() {
     return FALSE;
 }
 
+namespace {
+// A drop-down list wide enough to show `sample` whole: text, arrow button, borders and margins.
+int FieldWidthFor(HWND combo, const wchar_t* sample) {
+    WindowDC dc(combo);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(combo, WM_GETFONT, 0, 0));
+    SelectGuard selected(dc.get(), font);
+    SIZE text{};
+    GetTextExtentPoint32W(dc.get(), sample, lstrlenW(sample), &text);
+    return text.cx + GetSystemMetrics(SM_CXVSCROLL) + 4 * GetSystemMetrics(SM_CXEDGE) + 6;
+}
+}  // namespace
+
 void CMonthPanel::Layout() {
     RECT client{};
     GetClientRect(Hwnd(), &client);
     const int w = client.right;
     const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
-    SetWindowPos(Item(IDC_GRID_YEAR), nullptr, w - 97, 2, 50, 240, flags);
+    // The year box is as wide as four digits in its own font beside the drop arrow, which a
+    // fixed width cut under some faces; it grows to the left, short of the navigation buttons.
+    const int yearWidth = std::min(FieldWidthFor(Item(IDC_GRID_YEAR), L"8888"), 64);
+    SetWindowPos(Item(IDC_GRID_YEAR), nullptr, w - 47 - yearWidth, 2, yearWidth, 240, flags);
     SetWindowPos(Item(IDC_GRID_MONTH), nullptr, w - 43, 2, 40, 200, flags);
     for (const NavButton& b : kNavButtons) SetWindowPos(Item(b.id), nullptr, w - b.right, 3, 30, 20, flags);
     tooltip_.SetToolRect(Hwnd(), GRID_TOOLTIP_TOOL, client);
@@ -169,6 +186,24 @@ void CMonthPanel::SelectLists() {
 void CMonthPanel::Redraw() {
     const RECT area = ToRect(Geometry().RedrawArea());
     InvalidateRect(Hwnd(), &area, TRUE);
+}
+
+void CMonthPanel::RefreshTodayLine() {
+    SetTodayLineMarkup(TodayText(state_.todayYear(), state_.todayMonth(), state_.todayDay()));
+}
+
+void CMonthPanel::OnSettingsChanged(const SettingsRecord& before, const SettingsRecord& after) {
+    if (!Hwnd()) return;
+    if (after.s_backpicture != Gbk(picturePath_) && after.s_showpicture == 1) {
+        picturePath_ = Wide(after.s_backpicture);
+        if (!LoadPicture(picturePath_)) picturePath_.clear();
+        Redraw();
+        return;
+    }
+    if (before.s_gridline != after.s_gridline || before.s_selectdatecolor != after.s_selectdatecolor ||
+        before.s_showpicture != after.s_showpicture || before.s_backpicture != after.s_backpicture) {
+        Redraw();
+    }
 }
 
 void CMonthPanel::RefreshToday() {
@@ -463,35 +498,25 @@ void CMonthPanel::UseBuiltInPicture(int command) {
 }
 
 void CMonthPanel::ChoosePictureFile() {
-    std::wstring filter = Wide(
-        "所有图片文件|*.bmp;*.jpg;*.jpeg;*.png|BMP图片文件(*.bmp)|*.bmp|JPG图片文件(*.jpg)|*.jpg;*.jpeg|"
-        "PNG图片文件(*.png)|*.png||");
-    for (wchar_t& c : filter) {
-        if (c == L'|') c = L'\0';
-    }
-    wchar_t file[MAX_PATH] = L"";
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = Hwnd();
-    ofn.lpstrFilter = filter.c_str();
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = MAX_PATH;
-    if (GetOpenFileNameW(&ofn)) ApplyPicturePath(file);
+    std::wstring file = picturePath_;
+    const std::vector<FileFilter> filters = {
+        {Wide("所有图片文件"), L"*.bmp;*.jpg;*.jpeg;*.png"},
+        {Wide("BMP图片文件(*.bmp)"), L"*.bmp"},
+        {Wide("JPG图片文件(*.jpg)"), L"*.jpg;*.jpeg"},
+        {Wide("PNG图片文件(*.png)"), L"*.png"},
+    };
+    if (CurrentPrompts().ChooseOpenFile(Hwnd(), filters, &file)) ApplyPicturePath(file);
 }
 
 void CMonthPanel::ShowPictureMenu(int x, int y) {
     if (!Geometry().InPictureMenuArea(y)) return;
-    HMENU menus = LoadMenuW(ResourceModule(), MAKEINTRESOURCEW(IDR_POPUPS));
-    if (menus == nullptr) return;
-    if (HMENU popup = GetSubMenu(menus, 4)) {
+    POINT at{x, y};
+    ClientToScreen(Hwnd(), &at);
+    SetForegroundWindow(GetAncestor(Hwnd(), GA_ROOT));  // a menu of a background window closes at once
+    TrackResourcePopup(Hwnd(), IDR_POPUPS, POPUP_MONTHVIEW, at, [](HMENU popup) {
         CheckMenuItem(popup, ID_MONTHVIEW_TOGGLEPICTURE,
                       MF_BYCOMMAND | (Settings().s_showpicture == 1 ? MF_CHECKED : MF_UNCHECKED));
-        POINT at{x, y};
-        ClientToScreen(Hwnd(), &at);
-        SetForegroundWindow(GetAncestor(Hwnd(), GA_ROOT));  // a menu of a background window closes at once
-        TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, Hwnd(), nullptr);
-    }
-    DestroyMenu(menus);
+    });
 }
 
 }  // namespace rilo

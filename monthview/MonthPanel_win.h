@@ -12,12 +12,13 @@
 #include "render/HtmlStatic_win.h"
 #include "render/HtmlTooltip_win.h"
 #include "ui/Dialog_win.h"
+#include "store/Settings.h"
 #include "ui/Gdi_win.h"
-#include "widgets/SkinBitmap_win.h"
+#include "ui/SkinBitmap_win.h"
 
 namespace rilo {
 
-class CMonthPanel : public CDialog {
+class CMonthPanel : public CDialog, public SettingsListener {
 public:
     // `programDirectory` ends with a backslash; the built-in pictures lie under its "skin\".
     CMonthPanel(HWND parent, std::wstring programDirectory);
@@ -27,6 +28,11 @@ public:
     HWND Create(const RECT& rect);
     // The main window calls this when the date changes: the view jumps to today.
     void RefreshToday();
+    // The grid's days and marks, and the line below it, drawn again from the data.
+    void RedrawGrid() { Redraw(); }
+    void RefreshTodayLine();
+    // Grid lines, the selected day's colour and the picture as stored by anyone.
+    void OnSettingsChanged(const SettingsRecord& before, const SettingsRecord& after) override;
 
     // Composes the whole panel into `dc`, which holds a bitmap of the client size. The paint
     // handler draws through a memory bitmap with this; tests draw into their own.

@@ -10,11 +10,12 @@
 #include "reminders/Reminders.h"
 #include "shell/HostFrame_win.h"
 #include "shell/MainDialog_win.h"
-#include "shell/SystemActions_win.h"
-#include "store/Collections.h"
+#include "shell/ClockHook_win.h"
+#include "shell/Collections.h"
 #include "store/Database.h"
 #include "store/Settings.h"
 #include "store/Skins.h"
+#include "ui/Prompts_win.h"
 #include "ui/WideText_win.h"
 
 namespace rilo {
@@ -23,12 +24,6 @@ namespace {
 std::wstring g_programDirectory;
 LayeredAttributesCall g_layered = nullptr;
 
-std::wstring ExecutablePath() {
-    wchar_t path[MAX_PATH] = {};
-    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return std::wstring(path, n < MAX_PATH ? n : 0);
-}
-
 std::wstring AppName() {
     const std::wstring exe = ExecutablePath();
     std::wstring name = exe.substr(ProgramDirectoryOf(exe).size());
@@ -36,6 +31,20 @@ std::wstring AppName() {
     return dot == std::wstring::npos ? name : name.substr(0, dot);
 }
 }  // namespace
+
+std::wstring ExecutablePath() {
+    // Paths past MAX_PATH are real (a deep user folder): grow until the whole path fits.
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+        if (n == 0) return L"";
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
 
 const std::wstring& ProgramDirectory() { return g_programDirectory; }
 std::wstring ProfilePath() { return ProfilePathOf(ExecutablePath()); }
@@ -65,7 +74,7 @@ bool CCalendarApp::InitInstance() {
     mutex_ = CreateMutexW(nullptr, FALSE, L"RiloCalendar");
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         secondCopy_ = true;
-        CurrentSystemActions().ShowMessage(nullptr, L"application has the same instance, can't run...close it!",
+        CurrentPrompts().Message(nullptr, L"application has the same instance, can't run...close it!",
                                            AppName(), MB_OK | MB_ICONSTOP);
         return false;
     }
@@ -83,7 +92,7 @@ bool CCalendarApp::InitInstance() {
             reinterpret_cast<void*>(GetProcAddress(user32, "SetLayeredWindowAttributes")));
     }
     if (!OpenDatabase(Utf8Path(databasePath))) {
-        CurrentSystemActions().ShowMessage(nullptr, L"apllication file lost, maybe crashed!", AppName(),
+        CurrentPrompts().Message(nullptr, L"apllication file lost, maybe crashed!", AppName(),
                                            MB_OK | MB_ICONSTOP);
         return false;
     }

@@ -11,6 +11,8 @@
 
 namespace rilo {
 
+// The executable's full path.
+std::wstring ExecutablePath();
 // The directory of the executable, with its final backslash; set at start.
 const std::wstring& ProgramDirectory();
 // The application profile beside the executable.

@@ -10,12 +10,18 @@
 #include "notes/Notes.h"
 #include "reminders/Scheduling.h"
 #include "resources/resource.h"
-#include "shell/SystemActions_win.h"
+#include "shell/AboutDialog_win.h"
+#include "shell/ClockHook_win.h"
+#include "shell/SettingsDialog_win.h"
 #include "store/Settings.h"
+#include "store/Skins.h"
 #include "ui/Files_win.h"
+#include "ui/Menu_win.h"
+#include "ui/Prompts_win.h"
+#include "ui/SkinBitmap_win.h"
+#include "ui/SystemActions_win.h"
 #include "ui/WideText_win.h"
 #include "ui/Window_win.h"
-#include "widgets/SkinBitmap_win.h"
 
 namespace rilo {
 
@@ -24,9 +30,6 @@ namespace {
 constexpr int kDragStripBottom = 25;
 constexpr int kCornerSquare = 5;
 constexpr int kNoteSubMenuPosition = 12;  // right after "新建便签"
-constexpr const char* kVersion = "2.52";
-
-std::wstring ErrorTitle() { return Wide("错误提示"); }
 
 struct ClassSearch {
     const wchar_t* name;
@@ -100,9 +103,26 @@ CMainDialog::CMainDialog(HWND parent, std::wstring programDirectory, ShellAddres
                                                GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
                                                LR_SHARED));
     placement_.length = sizeof(placement_);
+    // The dialogs of the shell's own; each subsystem's dialog joins this table with its issue.
+    SetOpener(CommandAction::SettingsDialog, [](HWND owner) {
+        CSettingsDialog dialog(ExecutablePath(), owner);
+        dialog.DoModal();
+    });
+    SetOpener(CommandAction::About, [this](HWND owner) {
+        CAboutDialog dialog(programDirectory_, owner);
+        dialog.DoModal();
+    });
 }
 
 CMainDialog::~CMainDialog() = default;
+
+void CMainDialog::SetOpener(CommandAction action, Opener opener) {
+    if (opener) {
+        openers_[action] = std::move(opener);
+    } else {
+        openers_.erase(action);
+    }
+}
 
 void CMainDialog::LoadFrame() {
     struct {
@@ -173,6 +193,7 @@ BOOL CMainDialog::OnInitDialog() {
             SelectGuard sel(memory.get(), canvas.get());
             ComposeFrame(memory.get(), kMainWidth, kMainHeight);
             SetWindowRgn(Hwnd(), CornerRegion(memory.get(), kMainWidth, kMainHeight), FALSE);
+            regionSize_ = {kMainWidth, kMainHeight};
         }
     }
 
@@ -245,7 +266,11 @@ void CMainDialog::Paint() {
     if (!memory || !canvas) return;
     SelectGuard sel(memory.get(), canvas.get());
     ComposeFrame(memory.get(), W, H);
-    SetWindowRgn(Hwnd(), CornerRegion(memory.get(), W, H), FALSE);
+    // The corners depend on the size only: the region is made again when that changes.
+    if (regionSize_.cx != W || regionSize_.cy != H) {
+        SetWindowRgn(Hwnd(), CornerRegion(memory.get(), W, H), FALSE);
+        regionSize_ = {W, H};
+    }
     OnBackgroundDrawn(memory.get());
     BitBlt(paint.get(), 0, 0, W, H, memory.get(), 0, 0, SRCCOPY);
 }
@@ -288,8 +313,7 @@ void CMainDialog::ShowMainWindow() {
 }
 
 void CMainDialog::ConfirmQuit() {
-    if (CurrentSystemActions().ShowMessage(nullptr, Wide("确定退出[Rilo日历]?"), Wide("操作提示"),
-                                           MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    if (AskYesNo(nullptr, "确定退出[Rilo日历]?")) {
         deskCalendar_.reset();  // stores "DeskPos" as its window goes
         EndDialog(IDCANCEL);
     }
@@ -308,16 +332,21 @@ void CMainDialog::StartMiniClock() {
     MiniClockEnvironment env{programDirectory_, ProfilePath(), LayeredWindowCall(),
                              [this] { ShowMainWindow(); }};
     miniClock_ = std::make_unique<CMiniClockWnd>(std::move(env));
+    // A stored skin whose file went missing gives way to the first skin that loads, so the
+    // clock is not lost for good; the stored id changes only with the next save.
+    bool loaded = miniClock_->LoadClockSkin(Settings().s_clockskin);
+    for (int position = 0; !loaded && FindSkinByPosition(position); ++position) {
+        loaded = miniClock_->LoadClockSkin(FindSkinByPosition(position)->id);
+    }
     // Not owned by the main window, which is hidden most of the time.
-    if (miniClock_->LoadClockSkin() && miniClock_->CreateMiniClock(nullptr)) {
+    if (loaded && miniClock_->CreateMiniClock(nullptr)) {
         if (Settings().s_showclock) ShowWindow(miniClock_->Hwnd(), SW_SHOWNOACTIVATE);
         miniClockStarted_ = true;
         return;
     }
-    CurrentSystemActions().ShowMessage(Hwnd(),
-                                       Wide("[迷你时钟]创建不成功, 所以时钟界面将不会显示!\r\n"
-                                            "请检查皮肤文件是否不存在或者丢失"),
-                                       ErrorTitle(), MB_OK | MB_ICONINFORMATION);
+    ShowError(Hwnd(),
+              "[迷你时钟]创建不成功, 所以时钟界面将不会显示!\r\n"
+              "请检查皮肤文件是否不存在或者丢失");
 }
 
 void CMainDialog::RefreshLunarText(bool force) {
@@ -353,38 +382,32 @@ void CMainDialog::RemoveTrayIcon() {
 void CMainDialog::ShowTrayMenu() {
     POINT at{};
     GetCursorPos(&at);
-    HMENU menus = LoadMenuW(ResourceModule(), MAKEINTRESOURCEW(IDR_POPUPS));
-    if (!menus) return;
     ForceForeground(Hwnd());
-    HMENU notes = CreatePopupMenu();
-    noteMenuMap_.clear();
-    if (Notes().Empty()) {
-        AppendMenuW(notes, MF_STRING | MF_DISABLED | MF_GRAYED, ID_TRAY_NOTE_NONE, Wide("无").c_str());
-    } else {
-        int i = 0;
-        for (const auto& entry : Notes()) {
-            const UINT flags = MF_STRING | (entry.second->window ? MF_CHECKED : 0);
-            AppendMenuW(notes, flags, ID_TRAY_NOTE_FIRST + i, Wide(entry.second->title).c_str());
-            noteMenuMap_[i + 1] = entry.first;
-            ++i;
+    TrackResourcePopup(Hwnd(), IDR_POPUPS, POPUP_TRAY, at, [this](HMENU tray) {
+        HMENU notes = CreatePopupMenu();
+        noteMenuMap_.clear();
+        if (Notes().Empty()) {
+            AppendMenuW(notes, MF_STRING | MF_DISABLED | MF_GRAYED, ID_TRAY_NOTE_NONE, Wide("无").c_str());
+        } else {
+            int i = 0;
+            for (const auto& entry : Notes()) {
+                const UINT flags = MF_STRING | (entry.second->window ? MF_CHECKED : 0);
+                AppendMenuW(notes, flags, ID_TRAY_NOTE_FIRST + i, Wide(entry.second->title).c_str());
+                noteMenuMap_[i + 1] = entry.first;
+                ++i;
+            }
         }
-    }
-    HMENU tray = GetSubMenu(menus, 0);
-    InsertMenuW(tray, kNoteSubMenuPosition, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(notes),
-                Wide("显示便签").c_str());
-    TrackPopupMenu(tray, TPM_RIGHTBUTTON, at.x, at.y, 0, Hwnd(), nullptr);
-    PostMessageW(Hwnd(), WM_NULL, 0, 0);
-    DestroyMenu(menus);
+        // Inserted into the tray pop-up, the note list goes with it.
+        InsertMenuW(tray, kNoteSubMenuPosition, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(notes),
+                    Wide("显示便签").c_str());
+    });
 }
 
 void CMainDialog::ShowButtonMenu() {
     POINT at{};
     GetCursorPos(&at);
-    HMENU menus = LoadMenuW(ResourceModule(), MAKEINTRESOURCEW(IDR_POPUPS));
-    if (!menus) return;
     ForceForeground(Hwnd());
-    TrackPopupMenu(GetSubMenu(menus, 6), TPM_RIGHTBUTTON, at.x, at.y, 0, Hwnd(), nullptr);
-    DestroyMenu(menus);
+    TrackResourcePopup(Hwnd(), IDR_POPUPS, POPUP_BUTTONMENU, at);
 }
 
 void CMainDialog::OnTimer(UINT_PTR id) {
@@ -395,8 +418,7 @@ void CMainDialog::OnTimer(UINT_PTR id) {
         break;
     case kLunarTimer:
         RefreshLunarText(false);
-        // Without the alarm popup a check would only move due reminders on, unseen.
-        if (CurrentReminderFiring()) CheckDueReminders();
+        CheckDueReminders();
         break;
     case kHomePageTimer:
         if (homePage_.Tick(Now(), addresses_.homePage)) OpenHomePage(SW_SHOWMAXIMIZED);
@@ -411,14 +433,6 @@ void CMainDialog::OpenHomePage(int show) {
     CurrentSystemActions().ShellOpen(Hwnd(), Wide(addresses_.homePage), L"", L"", show);
 }
 
-void CMainDialog::OpenHelpFile() {
-    const INT_PTR result = CurrentSystemActions().ShellOpen(Hwnd(), programDirectory_ + L"RiloCalendar.chm", L"",
-                                                            L"", SW_SHOWNORMAL);
-    if (result <= 32) {
-        CurrentSystemActions().ShowMessage(GetDesktopWindow(), Wide("打开帮助文件出错"), ErrorTitle(), MB_OK);
-    }
-}
-
 void CMainDialog::SendFeedbackMail() {
     const std::string& address = addresses_.feedbackMail;
     // Without an address there is nobody to write to: that is the failure case.
@@ -427,23 +441,30 @@ void CMainDialog::SendFeedbackMail() {
         const std::string link = "mailto:" + address + "?subject=RiloCalendar" + kVersion + " Feedback and Suggestion";
         result = CurrentSystemActions().ShellOpen(Hwnd(), Wide(link), L"", L"", SW_HIDE);
     }
-    if (result <= 32) {
-        CurrentSystemActions().ShowMessage(
-            GetDesktopWindow(),
-            Wide("不能发送邮件? 算了吧, 自己从web上发吧, 记得我email是[" + address + "]"), ErrorTitle(), MB_OK);
-    }
+    if (result <= 32) ShowError(GetDesktopWindow(), "不能发送邮件? 算了吧, 自己从web上发吧, 记得我email是[" + address + "]", 0);
 }
 
 void CMainDialog::RefuseQuit() {
     ForceForeground(Hwnd());
-    CurrentSystemActions().ShowMessage(GetDesktopWindow(), Wide("你还有窗口没有关闭, 请先关闭窗口再点击退出!"),
-                                       ErrorTitle(), MB_OK | MB_ICONSTOP);
+    ShowError(GetDesktopWindow(), "你还有窗口没有关闭, 请先关闭窗口再点击退出!", MB_ICONSTOP);
 }
 
-void CMainDialog::RunModal(CommandAction action) {
+void CMainDialog::RunModal(const CommandEntry& entry) {
     if (!dialogFlag_.Take()) return;
-    if (modalRunner_) modalRunner_(action);
+    // A dialog of a later release has no opener yet: the command opens nothing.
+    auto opener = openers_.find(entry.action);
+    if (opener != openers_.end()) opener->second(nullptr);
     dialogFlag_.Give();
+    ShowAgain(entry.refresh);
+}
+
+void CMainDialog::ShowAgain(unsigned refresh) {
+    if (monthPanel_ && monthPanel_->Hwnd()) {
+        if (refresh & kRefreshGrid) monthPanel_->RedrawGrid();
+        if (refresh & kRefreshTodayLine) monthPanel_->RefreshToday();
+    }
+    if ((refresh & kRefreshDeskCalendar) && deskCalendar_) deskCalendar_->RedrawDeskCalendar();
+    if (refresh & kRefreshTrayText) RefreshLunarText(true);
 }
 
 void CMainDialog::ChooseNoteItem(int id) {
@@ -457,15 +478,12 @@ void CMainDialog::ChooseNoteItem(int id) {
 void CMainDialog::RunCommand(const CommandEntry& entry, int id) {
     if (entry.gate == DialogGate::Modal) {
         if (!NoDialogOpen()) return;
-        if (entry.action == CommandAction::History) {
-            if (!FileIsReadable(L"histoday.dll")) {
-                CurrentSystemActions().ShowMessage(
-                    GetDesktopWindow(), Wide("历史上今天的数据不存在, 请去[Rilo页面]下载, 或者联系作者"),
-                    ErrorTitle(), MB_OK | MB_ICONSTOP);
-                return;
-            }
+        // Beside the program, whatever the current directory (the Run entry starts it elsewhere).
+        if (entry.action == CommandAction::History && !FileIsReadable(programDirectory_ + L"histoday.dll")) {
+            ShowError(GetDesktopWindow(), "历史上今天的数据不存在, 请去[Rilo页面]下载, 或者联系作者", MB_ICONSTOP);
+            return;
         }
-        RunModal(entry.action);
+        RunModal(entry);
         return;
     }
     switch (entry.action) {
@@ -473,7 +491,7 @@ void CMainDialog::RunCommand(const CommandEntry& entry, int id) {
     case CommandAction::SpeakTime:
         if (TimeServices* services = CurrentTimeServices()) services->StartTimeAnnouncement();
         break;
-    case CommandAction::HelpFile: OpenHelpFile(); break;
+    case CommandAction::HelpFile: OpenHelpFile(Hwnd(), programDirectory_); break;
     case CommandAction::FeedbackMail: SendFeedbackMail(); break;
     case CommandAction::HomePage: OpenHomePage(SW_HIDE); break;
     case CommandAction::HomePageMaximised: OpenHomePage(SW_SHOWMAXIMIZED); break;

@@ -12,7 +12,7 @@
 
 #include "monthview/MonthPanel_win.h"
 #include "shell/ShellRules.h"
-#include "shell/SkinDialog_win.h"
+#include "ui/SkinDialog_win.h"
 #include "ui/Controls_win.h"
 #include "ui/Gdi_win.h"
 #include "widgets/DeskCalendar_win.h"
@@ -54,9 +54,12 @@ public:
     bool NoDialogOpen() const { return dialogFlag_.NoDialogOpen(); }
     bool TrayIconAdded() const { return trayIconAdded_; }
     CDeskCalendarWnd* DeskCalendar() const { return deskCalendar_.get(); }
-    // What a modal command runs while it holds the no-dialog-open flag; its dialogs are not
-    // part of the shell, so by default nothing opens.
-    void SetModalRunner(std::function<void(CommandAction)> runner) { modalRunner_ = std::move(runner); }
+    // What a modal command opens while it holds the no-dialog-open flag, with the owner to
+    // give its dialog; an empty opener takes the action's row out. After it returns, what
+    // the command's entry names is shown again.
+    using Opener = std::function<void(HWND owner)>;
+    void SetOpener(CommandAction action, Opener opener);
+    void ShowAgain(unsigned refresh);
 
 protected:
     BOOL OnInitDialog() override;
@@ -73,10 +76,9 @@ private:
     LRESULT HitTest(LPARAM screenPoint);
     void OnTimer(UINT_PTR id);
     void RunCommand(const CommandEntry& entry, int id);
-    void RunModal(CommandAction action);
+    void RunModal(const CommandEntry& entry);
     void ChooseNoteItem(int id);
     void OpenHomePage(int show);
-    void OpenHelpFile();
     void SendFeedbackMail();
     void RefuseQuit();
 
@@ -111,7 +113,8 @@ private:
     HWND trayNotifyWindow_ = nullptr;
     HWND trayClockWindow_ = nullptr;
     std::map<int, std::int32_t> noteMenuMap_;  // menu position -> note id
-    std::function<void(CommandAction)> modalRunner_;
+    std::map<CommandAction, Opener> openers_;
+    SIZE regionSize_{0, 0};  // the size the window's region was made for
 };
 
 }  // namespace rilo

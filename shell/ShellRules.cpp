@@ -72,6 +72,8 @@ std::wstring ProgramDirectoryOf(const std::wstring& executablePath) {
     return cut == std::wstring::npos ? std::wstring() : executablePath.substr(0, cut + 1);
 }
 
+std::wstring AutostartCommand(const std::wstring& executablePath) { return L"\"" + executablePath + L"\""; }
+
 std::wstring ProfilePathOf(const std::wstring& executablePath) {
     const auto cut = LastSeparator(executablePath);
     const auto nameStart = cut == std::wstring::npos ? 0 : cut + 1;
@@ -83,19 +85,22 @@ std::wstring ProfilePathOf(const std::wstring& executablePath) {
 namespace {
 using A = CommandAction;
 using G = DialogGate;
+// Reminders show as marks and lines of the days; a new clock date moves today everywhere.
+constexpr unsigned kReminderViews = kRefreshGrid | kRefreshTodayLine | kRefreshDeskCalendar;
+constexpr unsigned kToday = kRefreshGrid | kRefreshTodayLine | kRefreshDeskCalendar | kRefreshTrayText;
 constexpr CommandEntry kCommands[] = {
     {ID_TRAY_SHOWCLOCK, A::ShowClock, G::None},
     {ID_TRAY_SHOWDESKCALENDAR, A::ShowDeskCalendar, G::None},
     {ID_TRAY_SHOWMAIN, A::ShowMainWindow, G::None},
     {ID_TRAY_FESTIVALS, A::FestivalList, G::Modal},
-    {ID_MENU_FESTIVALS, A::FestivalListRedraw, G::Modal},
-    {ID_TRAY_REMINDERS, A::ReminderList, G::Modal},
-    {ID_MENU_REMINDERS, A::ReminderList, G::Modal},
+    {ID_MENU_FESTIVALS, A::FestivalList, G::Modal, kRefreshGrid},
+    {ID_TRAY_REMINDERS, A::ReminderList, G::Modal, kReminderViews},
+    {ID_MENU_REMINDERS, A::ReminderList, G::Modal, kReminderViews},
     {ID_TRAY_CITYTIME, A::CityTime, G::Modal},
     {ID_TRAY_HISTORY, A::History, G::Modal},
     {ID_TRAY_NEWNOTE, A::NewNote, G::None},
-    {ID_TRAY_TIMEDATE, A::TimeDate, G::Modal},
-    {ID_MENU_TIMEDATE, A::TimeDate, G::Modal},
+    {ID_TRAY_TIMEDATE, A::TimeDate, G::Modal, kToday},
+    {ID_MENU_TIMEDATE, A::TimeDate, G::Modal, kToday},
     {ID_TRAY_SETTINGS, A::SettingsDialog, G::Modal},
     {ID_MENU_SETTINGS, A::SettingsDialog, G::Modal},
     {ID_TRAY_SPEAKTIME, A::SpeakTime, G::None},

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/Clock.h"
+#include "base/ProfileKeys.h"
 
 namespace rilo {
 
@@ -92,15 +93,18 @@ private:
 std::wstring ProgramDirectoryOf(const std::wstring& executablePath);
 // The profile is an INI file beside the executable, named after it: "RiloCalendar.ini".
 std::wstring ProfilePathOf(const std::wstring& executablePath);
-constexpr const wchar_t* kProfileSection = L"RiloCalendar";
-constexpr const wchar_t* kProfileHomePage = L"HomePage";
-constexpr const wchar_t* kProfileFeedbackMail = L"FeedbackMail";
+
+// The start-with-Windows command: the executable's full path in double quotes, so that a path
+// with spaces cannot start another program.
+std::wstring AutostartCommand(const std::wstring& executablePath);
 
 // The two addresses of the implementation's own; both empty unless the profile sets them.
 struct ShellAddresses {
     std::string homePage;
     std::string feedbackMail;
 };
+
+constexpr const char* kVersion = "2.52";
 
 // ---- commands ----------------------------------------------------------------------------------
 
@@ -109,7 +113,6 @@ enum class CommandAction {
     ShowDeskCalendar,
     ShowMainWindow,
     FestivalList,
-    FestivalListRedraw,  // the month grid redraws after the dialog closes
     ReminderList,
     CityTime,
     History,  // the data file is looked for first
@@ -135,10 +138,20 @@ enum class DialogGate {
     Refuses,  // while a dialog is open it says so instead (the quit command)
 };
 
+// What shows a change once a dialog has closed; settings reach the windows on their own.
+enum Refresh : unsigned {
+    kRefreshNothing = 0,
+    kRefreshGrid = 1,          // the month grid's days and marks
+    kRefreshTodayLine = 2,     // the line below the grid
+    kRefreshDeskCalendar = 4,
+    kRefreshTrayText = 8,      // the taskbar clock's lunar text
+};
+
 struct CommandEntry {
     int id;
     CommandAction action;
     DialogGate gate;
+    unsigned refresh = kRefreshNothing;
 };
 
 // The entry of a command id, nullptr for an id the main window does not handle. Note items

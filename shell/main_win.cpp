@@ -2,8 +2,10 @@
 #include <windows.h>
 
 #include "hook/RiloHook.h"
+#include "reminders/Scheduling.h"
+#include "shell/Autostart_win.h"
 #include "shell/CalendarApp_win.h"
-#include "shell/SystemActions_win.h"
+#include "shell/ClockHook_win.h"
 #include "store/Settings.h"
 
 namespace {
@@ -19,15 +21,24 @@ public:
     void SetLunarString(const char* gbk) override { Rilo_SetLunarString(gbk); }
 };
 
-// What a saved setting changes outside the database. The taskbar clock takes its colours at
-// once; the start-with-Windows entry arrives with the settings dialog and stays untouched here.
+// What a saved setting changes outside the database: the start-with-Windows entry and the
+// taskbar clock's colours.
 class SavedSettingsEffects : public rilo::SettingsEffects {
 public:
-    void ApplyAutostart(bool) override {}
+    bool ApplyAutostart(bool enabled, std::string* error) override {
+        return rilo::ApplyAutostart(enabled, rilo::ExecutablePath(), error);
+    }
     void SetTrayColors(std::uint32_t dateType, std::int32_t useDefaultColor, std::uint32_t timeColor,
                        std::uint32_t weekColor, std::uint32_t dateColor) override {
         rilo::CurrentClockHook().SetColor(dateType, useDefaultColor, timeColor, weekColor, dateColor);
     }
+};
+
+// A due reminder is taken from the check and scheduled on; the alarm window that shows it
+// arrives with the reminder dialogs.
+class ProgramReminderFiring : public rilo::ReminderFiring {
+public:
+    void Fire(const rilo::ReminderRecord&) override {}
 };
 
 }  // namespace
@@ -37,6 +48,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     rilo::SetClockHook(&hook);
     static SavedSettingsEffects effects;
     rilo::SetSettingsEffects(&effects);
+    static ProgramReminderFiring firing;
+    rilo::SetReminderFiring(&firing);
     rilo::CCalendarApp app;
     return app.Run();
 }

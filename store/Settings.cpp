@@ -3,10 +3,20 @@
 #include "base/TextCodec.h"
 #include "store/Database.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace rilo {
 namespace {
 
 SettingsEffects* g_effects = nullptr;
+std::vector<SettingsListener*> g_listeners;
+
+// What the last load or save stored, so each save announces only what changed.
+SettingsRecord& Stored() {
+    static SettingsRecord stored;
+    return stored;
+}
 
 // Columns in the order of the load query, with the field each fills.
 struct Column {
@@ -59,6 +69,16 @@ const char kSaveSql[] =
 
 void SetSettingsEffects(SettingsEffects* effects) { g_effects = effects; }
 
+void AddSettingsListener(SettingsListener* listener) {
+    if (listener && std::find(g_listeners.begin(), g_listeners.end(), listener) == g_listeners.end()) {
+        g_listeners.push_back(listener);
+    }
+}
+
+void RemoveSettingsListener(SettingsListener* listener) {
+    g_listeners.erase(std::remove(g_listeners.begin(), g_listeners.end(), listener), g_listeners.end());
+}
+
 SettingsRecord& Settings() {
     static SettingsRecord record;
     return record;
@@ -83,9 +103,10 @@ void LoadSettings() {
         }
     }
     if (s.s_clocktransparency > 9 || s.s_clocktransparency < 0) s.s_clocktransparency = 0;
+    Stored() = s;
 }
 
-int SaveSettings() {
+int SaveSettings(SettingsSaveOutcome* outcome) {
     const SettingsRecord& s = Settings();
     const int ok = ExecuteStatement(
         kSaveSql, {s.s_playtime, s.s_synctime, s.s_autostart, s.s_mintray, s.s_gridline, s.s_showclock,
@@ -94,14 +115,63 @@ int SaveSettings() {
                    TruncateGbk(s.s_backpicture, kBackPictureMaxBytes), s.s_showpicture, s.s_traytimecolor,
                    s.s_trayweekcolor, s.s_traydatecolor, s.s_traydefaultcolor, s.s_showdatetray,
                    s.s_dateindesktop, s.s_traydatetype});
+    SettingsSaveOutcome result;
+    result.stored = ok == 1;
     if (g_effects) {
-        g_effects->ApplyAutostart(s.s_autostart != 0);
+        result.autostartApplied = g_effects->ApplyAutostart(s.s_autostart != 0, &result.autostartError);
         g_effects->SetTrayColors(static_cast<std::uint32_t>(s.s_traydatetype), s.s_traydefaultcolor,
                                  static_cast<std::uint32_t>(s.s_traytimecolor),
                                  static_cast<std::uint32_t>(s.s_trayweekcolor),
                                  static_cast<std::uint32_t>(s.s_traydatecolor));
     }
+    const SettingsRecord before = Stored();
+    Stored() = s;
+    // A copy: a listener's window may go (and unsubscribe) while it is told.
+    const std::vector<SettingsListener*> listeners = g_listeners;
+    for (SettingsListener* listener : listeners) {
+        if (std::find(g_listeners.begin(), g_listeners.end(), listener) != g_listeners.end()) {
+            listener->OnSettingsChanged(before, Stored());
+        }
+    }
+    if (outcome) *outcome = result;
     return ok;
+}
+
+SettingsSaveOutcome ChangeSettings(const SettingsRecord& next) {
+    Settings() = next;
+    SettingsSaveOutcome outcome;
+    SaveSettings(&outcome);
+    return outcome;
+}
+
+namespace {
+// The settings dialog's check boxes.
+constexpr std::int32_t SettingsRecord::*kDialogFlags[] = {
+    &SettingsRecord::s_playtime,  &SettingsRecord::s_autostart,         &SettingsRecord::s_mintray,
+    &SettingsRecord::s_gridline,  &SettingsRecord::s_showclock,         &SettingsRecord::s_selectdatecolor,
+    &SettingsRecord::s_traydefaultcolor, &SettingsRecord::s_showdatetray};
+
+std::int32_t Flag(std::int32_t value) { return value > 0 ? 1 : 0; }
+}  // namespace
+
+SettingsRecord ShownSettings(const SettingsRecord& stored) {
+    SettingsRecord shown = stored;
+    for (std::int32_t SettingsRecord::*flag : kDialogFlags) {
+        shown.*flag = Flag(stored.*flag);
+    }
+    shown.s_traydatetype = std::clamp(stored.s_traydatetype, 0, 2);
+    return shown;
+}
+
+std::string ValidateSettings(const SettingsRecord& edited) {
+    for (std::int32_t SettingsRecord::*flag : kDialogFlags) {
+        if (edited.*flag != 0 && edited.*flag != 1) return "设置的取值无效, 请重新选择";
+    }
+    if (edited.s_traydatetype < 0 || edited.s_traydatetype > 2) return "请选择托盘区域显示的日期类型";
+    for (std::int32_t colour : {edited.s_traytimecolor, edited.s_trayweekcolor, edited.s_traydatecolor}) {
+        if (colour < 0 || colour > 0xFFFFFF) return "托盘区域的颜色无效, 请重新选择颜色";
+    }
+    return "";
 }
 
 }  // namespace rilo

@@ -40,15 +40,42 @@ constexpr std::size_t kBackPictureMaxBytes = 259;
 class SettingsEffects {
 public:
     virtual ~SettingsEffects() = default;
-    virtual void ApplyAutostart(bool enabled) = 0;
+    // False with a GBK text naming what failed when the entry could not be written or removed.
+    virtual bool ApplyAutostart(bool enabled, std::string* error) = 0;
     virtual void SetTrayColors(std::uint32_t dateType, std::int32_t useDefaultColor, std::uint32_t timeColor,
                                std::uint32_t weekColor, std::uint32_t dateColor) = 0;
 };
 void SetSettingsEffects(SettingsEffects* effects);  // nullptr: saves change only the row
 
+// A window that shows settings picks up every stored change: `before` is what the previous
+// save (or the load) stored, `after` the record just stored. A listener never saves.
+class SettingsListener {
+public:
+    virtual ~SettingsListener() = default;
+    virtual void OnSettingsChanged(const SettingsRecord& before, const SettingsRecord& after) = 0;
+};
+void AddSettingsListener(SettingsListener* listener);
+void RemoveSettingsListener(SettingsListener* listener);
+
+// How a save went, for the callers that tell the user.
+struct SettingsSaveOutcome {
+    bool stored = false;          // the row was written
+    bool autostartApplied = true;
+    std::string autostartError;   // GBK, set when autostartApplied is false
+};
+
 SettingsRecord& Settings();
 void LoadSettings();
-// Writes the whole record; returns 1 when the row was written. The effects run either way.
-int SaveSettings();
+// Writes the whole record; returns 1 when the row was written. The effects run either way,
+// then every listener hears of the change since the previous save.
+int SaveSettings(SettingsSaveOutcome* outcome = nullptr);
+// The settings dialog's path: `next` becomes the record and is saved as above.
+SettingsSaveOutcome ChangeSettings(const SettingsRecord& next);
+
+// The values a settings dialog can show: flags as 0 or 1, the tray's date type 0 ... 2. A
+// stored value outside them shows as the nearest one (2 as 1, 5 as 2, a negative one as 0).
+SettingsRecord ShownSettings(const SettingsRecord& stored);
+// "" when the dialog's values may be stored; otherwise the GBK message that refuses them.
+std::string ValidateSettings(const SettingsRecord& edited);
 
 }  // namespace rilo

@@ -68,9 +68,29 @@ INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         OnClose();
         return TRUE;
+    case WM_NOTIFY: {
+        LRESULT result = 0;
+        if (!OnNotify(reinterpret_cast<const NMHDR*>(lParam), &result)) return FALSE;
+        return SetResult(result);
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORDLG:
+        // A dialog procedure answers these with the brush itself.
+        return reinterpret_cast<INT_PTR>(OnCtlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam),
+                                                    message));
     default:
         return FALSE;
     }
+}
+
+bool CDialog::OnNotify(const NMHDR* header, LRESULT* result) {
+    for (const NotifyRoute& route : notifyRoutes_) {
+        if (route(header, result)) return true;
+    }
+    return false;
 }
 
 INT_PTR CDialog::SetResult(LRESULT result) {

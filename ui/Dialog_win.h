@@ -2,6 +2,10 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <vector>
 
 namespace rilo {
 
@@ -38,6 +42,13 @@ protected:
     virtual void OnClose() { EndDialog(IDCANCEL); }
     // Called after WM_NCDESTROY, with the object unbound; a self-owning dialog deletes itself here.
     virtual void OnFinalMessage() {}
+    // WM_NOTIFY: true with `result` set when handled. The base asks the routes in the order
+    // they were added (list views and tab controls answer their own notifications there).
+    virtual bool OnNotify(const NMHDR* header, LRESULT* result);
+    using NotifyRoute = std::function<bool(const NMHDR* header, LRESULT* result)>;
+    void AddNotifyRoute(NotifyRoute route) { notifyRoutes_.push_back(std::move(route)); }
+    // WM_CTLCOLOR*: the brush for the control's background, or null for the system's colours.
+    virtual HBRUSH OnCtlColor(HDC, HWND /*control*/, UINT /*message*/) { return nullptr; }
     // Dialog procedure semantics: TRUE when handled. Messages whose result is not the return
     // value (WM_NCHITTEST, WM_NOTIFY results) answer through SetResult.
     virtual INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -50,6 +61,7 @@ private:
     HWND parent_;
     HWND hwnd_ = nullptr;
     bool modal_ = false;
+    std::vector<NotifyRoute> notifyRoutes_;
 };
 
 }  // namespace rilo

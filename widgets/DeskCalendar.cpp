@@ -9,7 +9,7 @@
 #include "calendar/SolarTerms.h"
 #include "render/Markup.h"
 #include "render/Placement.h"
-#include "widgets/Drawing.h"
+#include "ui/Drawing.h"
 
 namespace rilo {
 namespace {

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "base/Clock.h"
+#include "base/ProfileKeys.h"
 #include "resources/resource.h"
 #include "store/Settings.h"
 #include "ui/Fonts_win.h"
@@ -12,7 +13,6 @@ namespace rilo {
 namespace {
 
 constexpr wchar_t kClassName[] = L"RiloDeskCalendar";
-constexpr wchar_t kProfileKey[] = L"DeskPos";
 constexpr COLORREF kTransparencyKey = RGB(1, 0, 0);
 constexpr int kGradientBands = 64;
 
@@ -31,10 +31,27 @@ CDeskCalendarWnd::CDeskCalendarWnd(DeskCalendarEnvironment environment) : enviro
     ApplyDeskSkin(Settings().s_deskskin);
     SetFrame(::GetSysColor(COLOR_INFOTEXT), 1, 1);
     bodyFont_ = PointFont(9, Wide("宋体").c_str());
+    AddSettingsListener(this);
 }
 
 // The window goes while the object is whole, so WM_DESTROY still stores "DeskPos".
-CDeskCalendarWnd::~CDeskCalendarWnd() { DestroyWindowObject(); }
+CDeskCalendarWnd::~CDeskCalendarWnd() {
+    RemoveSettingsListener(this);
+    DestroyWindowObject();
+}
+
+void CDeskCalendarWnd::OnSettingsChanged(const SettingsRecord& before, const SettingsRecord& after) {
+    bool redraw = false;
+    if (before.s_deskskin != after.s_deskskin) {
+        ApplyDeskSkin(after.s_deskskin);
+        redraw = true;
+    }
+    if (before.s_desktransparency != after.s_desktransparency) {
+        SetDeskTransparency(after.s_desktransparency);
+        redraw = true;
+    }
+    if (redraw) RedrawDeskCalendar();
+}
 
 bool CDeskCalendarWnd::Create() {
     if (!RegisterWindowClass(kClassName, 0, ::LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr)) return false;
@@ -59,7 +76,7 @@ bool CDeskCalendarWnd::Create() {
 
 void CDeskCalendarWnd::RestorePosition() {
     WindowPositionFields fields;
-    if (!ReadProfilePosition(environment_.profilePath, kProfileKey, &fields)) return;  // stays at (0, 0)
+    if (!ReadProfilePosition(environment_.profilePath, kProfileDeskPos, &fields)) return;  // stays at (0, 0)
     RECT desktop{};
     ::GetWindowRect(::GetDesktopWindow(), &desktop);
     const DeskPoint at =
@@ -245,14 +262,10 @@ void CDeskCalendarWnd::OnCommand(int id) {
         EmbedInDesktop();
     } else if (id >= kDeskTransparencyFirstId && id <= kDeskTransparencyLastId) {
         Settings().s_desktransparency = id - kDeskTransparencyFirstId;
-        SetDeskTransparency(Settings().s_desktransparency);
-        SaveSettings();
-        RedrawDeskCalendar();
+        SaveSettings();  // the calendar takes it up as every window does
     } else if (id >= kDeskSkinFirstId && id <= kDeskSkinLastId) {
         Settings().s_deskskin = id - kDeskSkinFirstId;
-        ApplyDeskSkin(Settings().s_deskskin);
         SaveSettings();
-        RedrawDeskCalendar();
     }
 }
 
@@ -303,7 +316,8 @@ LRESULT CDeskCalendarWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_DESTROY:
         ::KillTimer(Hwnd(), kDeskDateTimer);
-        WriteProfilePosition(Hwnd(), environment_.profilePath, kProfileKey, Settings().s_showclock == 1 ? 5 : 0);
+        // Its own show state, not the mini clock's setting.
+        WriteProfilePosition(Hwnd(), environment_.profilePath, kProfileDeskPos, hidden_ ? SW_HIDE : SW_SHOW);
         break;
     default:
         break;

@@ -9,6 +9,7 @@
 
 #include "reminders/Reminders.h"
 #include "render/HtmlDrawer_win.h"
+#include "store/Settings.h"
 #include "ui/Gdi_win.h"
 #include "ui/Window_win.h"
 #include "widgets/DeskCalendar.h"
@@ -30,7 +31,7 @@ struct DeskCalendarEnvironment {
     std::function<void(HWND owner, const ReminderRecord& reminder)> editReminder;
 };
 
-class CDeskCalendarWnd : public CWindow {
+class CDeskCalendarWnd : public CWindow, public SettingsListener {
 public:
     // Today and the shown day from the current clock; skin s_deskskin; on top unless
     // s_dateindesktop.
@@ -52,6 +53,8 @@ public:
     void Compose(HDC target);
 
     int SetDeskTransparency(int level);
+    // Skin and transparency as stored by anyone.
+    void OnSettingsChanged(const SettingsRecord& before, const SettingsRecord& after) override;
     void ApplyDeskSkin(int number);
     void StayOnTop();
     void EmbedInDesktop();

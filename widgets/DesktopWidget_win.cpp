@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "shell/ShellRules.h"
+#include "base/ProfileKeys.h"
 #include "ui/WideText_win.h"
 
 namespace rilo {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "widgets/DesktopWidget.h"
-#include "widgets/Drawing.h"
+#include "ui/Drawing.h"
 
 namespace rilo {
 

@@ -1,13 +1,13 @@
 #include "widgets/MiniClock_win.h"
 
-#include <commdlg.h>
-
 #include <algorithm>
 
+#include "base/ProfileKeys.h"
 #include "resources/resource.h"
 #include "store/Settings.h"
 #include "store/Skins.h"
 #include "ui/Files_win.h"
+#include "ui/Prompts_win.h"
 #include "ui/WideText_win.h"
 
 namespace rilo {
@@ -15,7 +15,6 @@ namespace rilo {
 namespace {
 
 constexpr wchar_t kClassName[] = L"RiloMiniClock";
-constexpr wchar_t kProfileKey[] = L"ClockPos";
 constexpr int kClockMenuPosition = 3;
 
 // Single-pixel reads of a device context for the skin scan.
@@ -40,12 +39,19 @@ CMiniClockWnd::CMiniClockWnd(MiniClockEnvironment environment)
     : environment_(std::move(environment)),
       secondColour_(static_cast<COLORREF>(Settings().s_secondcolor)),
       minuteColour_(static_cast<COLORREF>(Settings().s_minutecolor)),
-      hourColour_(static_cast<COLORREF>(Settings().s_hourcolor)) {}
+      hourColour_(static_cast<COLORREF>(Settings().s_hourcolor)) {
+    AddSettingsListener(this);
+}
 
-CMiniClockWnd::~CMiniClockWnd() { DestroyWindowObject(); }
+CMiniClockWnd::~CMiniClockWnd() {
+    RemoveSettingsListener(this);
+    DestroyWindowObject();
+}
 
-int CMiniClockWnd::LoadClockSkin() {
-    const SkinRecord* skin = FindSkinById(Settings().s_clockskin);
+int CMiniClockWnd::LoadClockSkin() { return LoadClockSkin(Settings().s_clockskin); }
+
+int CMiniClockWnd::LoadClockSkin(std::int32_t skinId) {
+    const SkinRecord* skin = FindSkinById(skinId);
     if (!skin) return 0;
     // Kind and path change only with a readable file, so a failed skin change leaves the clock
     // showing its old face as it was instead of painting hands onto a digital picture.
@@ -53,6 +59,8 @@ int CMiniClockWnd::LoadClockSkin() {
     if (!FileIsReadable(path)) return 0;
     kind_ = skin->kind;
     skinPath_ = std::move(path);
+    // Only a skin that loads is remembered, so no save stores one that cannot start the clock.
+    Settings().s_clockskin = skinId;
     cleanSelection_.restore();
     cleanFace_.reset();
     face_.reset();
@@ -194,25 +202,31 @@ void CMiniClockWnd::ShowContextMenu(POINT client) {
 }
 
 void CMiniClockWnd::ChooseHandColour(std::int32_t& setting, COLORREF& colour) {
-    CHOOSECOLORW choose{};
-    choose.lStructSize = sizeof choose;
-    choose.hwndOwner = Hwnd();
-    choose.rgbResult = colour;
-    choose.lpCustColors = customColours_;
-    choose.Flags = CC_RGBINIT;
-    if (!::ChooseColorW(&choose)) return;
+    COLORREF chosen = colour;
+    if (!CurrentPrompts().ChooseColour(Hwnd(), &chosen)) return;
     // Kept in memory only; the next settings save of any caller stores it.
-    colour = choose.rgbResult;
-    setting = static_cast<std::int32_t>(choose.rgbResult);
+    colour = chosen;
+    setting = static_cast<std::int32_t>(chosen);
     ::InvalidateRect(Hwnd(), nullptr, TRUE);
+}
+
+void CMiniClockWnd::OnSettingsChanged(const SettingsRecord& before, const SettingsRecord& after) {
+    hourColour_ = static_cast<COLORREF>(after.s_hourcolor);
+    minuteColour_ = static_cast<COLORREF>(after.s_minutecolor);
+    secondColour_ = static_cast<COLORREF>(after.s_secondcolor);
+    if (before.s_clocktransparency != after.s_clocktransparency) SetClockTransparency(after.s_clocktransparency);
+    if (Hwnd()) ::InvalidateRect(Hwnd(), nullptr, FALSE);
 }
 
 void CMiniClockWnd::ChangeSkin(int position) {
     const SkinRecord* skin = FindSkinByPosition(position);
     if (!skin) return;
-    Settings().s_clockskin = skin->id;
+    if (!LoadClockSkin(skin->id)) {
+        // The clock keeps its face and its stored skin.
+        ShowError(Hwnd(), "[迷你时钟]皮肤文件不存在或者丢失, 皮肤没有更换");
+        return;
+    }
     ::KillTimer(Hwnd(), kMiniClockTimer);
-    if (!LoadClockSkin()) return;  // stays still until a skin that loads is chosen
     LoadCleanFace();
     LoadBitmapFile(face_, skinPath_);
     faceSize_ = BitmapSize(face_);
@@ -277,7 +291,7 @@ void CMiniClockWnd::RestorePosition() {
     RECT desktop{};
     ::GetWindowRect(::GetDesktopWindow(), &desktop);
     WindowPositionFields fields;
-    if (!ReadProfilePosition(environment_.profilePath, kProfileKey, &fields)) {
+    if (!ReadProfilePosition(environment_.profilePath, kProfileClockPos, &fields)) {
         // First run: the top-right corner, clear of the desktop calendar at the top left.
         fields.left = desktop.right;
         fields.top = 0;
@@ -295,7 +309,7 @@ void CMiniClockWnd::RestorePosition() {
 }
 
 void CMiniClockWnd::StorePosition() {
-    WriteProfilePosition(Hwnd(), environment_.profilePath, kProfileKey, Settings().s_showclock == 1 ? 5 : 0);
+    WriteProfilePosition(Hwnd(), environment_.profilePath, kProfileClockPos, Settings().s_showclock == 1 ? 5 : 0);
 }
 
 LRESULT CMiniClockWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

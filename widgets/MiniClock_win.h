@@ -7,11 +7,12 @@
 #include <functional>
 #include <string>
 
+#include "store/Settings.h"
 #include "ui/Gdi_win.h"
+#include "ui/SkinBitmap_win.h"
 #include "ui/Window_win.h"
 #include "widgets/DesktopWidget_win.h"
 #include "widgets/MiniClock.h"
-#include "widgets/SkinBitmap_win.h"
 
 namespace rilo {
 
@@ -25,7 +26,7 @@ struct MiniClockEnvironment {
     std::function<void()> showMainWindow;     // the menu's "显示日历主界面"
 };
 
-class CMiniClockWnd : public CWindow {
+class CMiniClockWnd : public CWindow, public SettingsListener {
 public:
     // Takes the hand colours from the settings record.
     explicit CMiniClockWnd(MiniClockEnvironment environment);
@@ -33,6 +34,10 @@ public:
 
     // Looks up s_clockskin; 1 when the skin exists and its file can be read.
     int LoadClockSkin();
+    // The same for skin `skinId`, which becomes s_clockskin only when it loads.
+    int LoadClockSkin(std::int32_t skinId);
+    // Hand colours and transparency as stored by anyone.
+    void OnSettingsChanged(const SettingsRecord& before, const SettingsRecord& after) override;
     // Creates the hidden window at the skin's size and position; 0 when the skin cannot be read.
     int CreateMiniClock(HWND owner = nullptr);
     // 0 without the layered-window call; levels outside 0 ... 9 count as 0.
@@ -87,7 +92,6 @@ private:
     COLORREF minuteColour_;
     COLORREF hourColour_;
     bool alwaysOnTop_ = true;
-    COLORREF customColours_[16] = {};
 };
 
 }  // namespace rilo

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "widgets/Drawing.h"
+#include "ui/Drawing.h"
 
 namespace rilo {
 namespace {

@@ -173,7 +173,7 @@ TEST(ShellCommandTableTest, ModalCommandsAndTheirGates) {
         DialogGate gate;
     } cases[] = {
         {ID_TRAY_FESTIVALS, CommandAction::FestivalList, DialogGate::Modal},
-        {ID_MENU_FESTIVALS, CommandAction::FestivalListRedraw, DialogGate::Modal},
+        {ID_MENU_FESTIVALS, CommandAction::FestivalList, DialogGate::Modal},
         {ID_TRAY_REMINDERS, CommandAction::ReminderList, DialogGate::Modal},
         {ID_MENU_REMINDERS, CommandAction::ReminderList, DialogGate::Modal},
         {ID_TRAY_CITYTIME, CommandAction::CityTime, DialogGate::Modal},
@@ -203,6 +203,28 @@ TEST(ShellCommandTableTest, ModalCommandsAndTheirGates) {
     EXPECT_EQ(FindCommand(ID_TRAY_NOTE_NONE + 101), nullptr);
     EXPECT_EQ(FindCommand(1), nullptr);
     EXPECT_EQ(FindCommand(2), nullptr);
+}
+
+TEST(ShellCommandTableTest, WhatIsShownAgainAfterADialogCloses) {
+    struct Case {
+        const char* name;
+        int id;
+        unsigned refresh;
+    } cases[] = {
+        {"节日设置 redraws the grid", ID_MENU_FESTIVALS, kRefreshGrid},
+        {"编辑节日 redraws nothing", ID_TRAY_FESTIVALS, kRefreshNothing},
+        {"reminders show in the grid, the today line and the desktop calendar", ID_TRAY_REMINDERS,
+         kRefreshGrid | kRefreshTodayLine | kRefreshDeskCalendar},
+        {"a new clock date moves today everywhere", ID_MENU_TIMEDATE,
+         kRefreshGrid | kRefreshTodayLine | kRefreshDeskCalendar | kRefreshTrayText},
+        {"settings reach the windows when stored", ID_TRAY_SETTINGS, kRefreshNothing},
+        {"the about box changes nothing", ID_MENU_ABOUT, kRefreshNothing},
+    };
+    for (const Case& c : cases) {
+        const CommandEntry* entry = FindCommand(c.id);
+        ASSERT_NE(entry, nullptr) << c.name;
+        EXPECT_EQ(entry->refresh, c.refresh) << c.name;
+    }
 }
 
 TEST(ShellCommandTableTest, OnlyTheFirst99NoteItemsChooseANote) {

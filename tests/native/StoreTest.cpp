@@ -5,7 +5,7 @@
 #include "festivals/Festivals.h"
 #include "notes/Notes.h"
 #include "reminders/Reminders.h"
-#include "store/Collections.h"
+#include "shell/Collections.h"
 #include "store/Database.h"
 #include "store/Settings.h"
 #include "store/Skins.h"
@@ -209,7 +209,12 @@ TEST(UpgradeSchema, AFileThatIsNotADatabaseIsRefusedUntouched) {
 
 class RecordingEffects : public SettingsEffects {
 public:
-    void ApplyAutostart(bool enabled) override { autostart.push_back(enabled); }
+    bool ApplyAutostart(bool enabled, std::string* error) override {
+        autostart.push_back(enabled);
+        if (refuseAutostart) *error = "无法写入开机自动启动项";
+        return !refuseAutostart;
+    }
+    bool refuseAutostart = false;
     void SetTrayColors(std::uint32_t type, std::int32_t useDefault, std::uint32_t time, std::uint32_t week,
                        std::uint32_t date) override {
         colors = {type, static_cast<std::uint32_t>(useDefault), time, week, date};
@@ -251,6 +256,104 @@ TEST(Settings, SaveWritesEveryFieldAndHandsOnTheEffects) {
     EXPECT_EQ(SaveSettings(), 0);
     EXPECT_EQ(effects.colorCalls, 2);
     SetSettingsEffects(nullptr);
+}
+
+// Stands for a window that shows settings.
+class RecordingListener : public SettingsListener {
+public:
+    void OnSettingsChanged(const SettingsRecord& before, const SettingsRecord& after) override {
+        changes.push_back({before, after});
+    }
+    std::vector<std::pair<SettingsRecord, SettingsRecord>> changes;
+};
+
+TEST(Settings, EveryStoredChangeReachesEveryListenerWithWhatWasStoredBefore) {
+    MainDatabaseFixture db;
+    RecordingEffects effects;
+    SetSettingsEffects(&effects);
+    LoadSettings();
+    const SettingsRecord loaded = Settings();
+    RecordingListener grid, clock, gone;
+    AddSettingsListener(&grid);
+    AddSettingsListener(&clock);
+    AddSettingsListener(&grid);  // once only
+    AddSettingsListener(&gone);
+    RemoveSettingsListener(&gone);
+
+    SettingsRecord next = Settings();
+    next.s_gridline = loaded.s_gridline ? 0 : 1;
+    next.s_traydatetype = 1;
+    SettingsSaveOutcome outcome = ChangeSettings(next);
+    EXPECT_TRUE(outcome.stored);
+    EXPECT_TRUE(outcome.autostartApplied);
+    ASSERT_EQ(grid.changes.size(), 1u);
+    ASSERT_EQ(clock.changes.size(), 1u);
+    EXPECT_TRUE(gone.changes.empty());
+    EXPECT_EQ(grid.changes[0].first.s_gridline, loaded.s_gridline);
+    EXPECT_EQ(grid.changes[0].second.s_gridline, next.s_gridline);
+    EXPECT_EQ(clock.changes[0].second.s_traydatetype, 1);
+
+    // A hand colour changed in memory is announced with the next save of anyone, against what
+    // the previous save stored.
+    Settings().s_hourcolor = 0x0000FF;
+    SaveSettings();
+    ASSERT_EQ(clock.changes.size(), 2u);
+    EXPECT_EQ(clock.changes[1].first.s_gridline, next.s_gridline);
+    EXPECT_EQ(clock.changes[1].first.s_hourcolor, loaded.s_hourcolor);
+    EXPECT_EQ(clock.changes[1].second.s_hourcolor, 0x0000FF);
+
+    // A refused start-with-Windows entry is told to the caller; the row is still written.
+    effects.refuseAutostart = true;
+    next = Settings();
+    next.s_autostart = 1;
+    outcome = ChangeSettings(next);
+    EXPECT_TRUE(outcome.stored);
+    EXPECT_FALSE(outcome.autostartApplied);
+    EXPECT_EQ(outcome.autostartError, "无法写入开机自动启动项");
+    // And a row that cannot be written is told as well; the listeners still hear of it.
+    ASSERT_EQ(ExecuteStatement("DROP TABLE system"), 1);
+    EXPECT_FALSE(ChangeSettings(next).stored);
+    EXPECT_EQ(grid.changes.size(), 4u);
+
+    RemoveSettingsListener(&grid);
+    RemoveSettingsListener(&clock);
+    SetSettingsEffects(nullptr);
+}
+
+TEST(Settings, TheDialogShowsTheNearestChoiceAndRefusesValuesItCannotShow) {
+    SettingsRecord stored;
+    stored.s_playtime = 2;
+    stored.s_traydatetype = 5;
+    stored.s_mintray = -3;
+    stored.s_gridline = 1;
+    const SettingsRecord shown = ShownSettings(stored);
+    EXPECT_EQ(shown.s_playtime, 1);
+    EXPECT_EQ(shown.s_traydatetype, 2);
+    EXPECT_EQ(shown.s_mintray, 0);
+    EXPECT_EQ(shown.s_gridline, 1);
+    EXPECT_EQ(ShownSettings(SettingsRecord{}).s_traydatetype, 0);
+    EXPECT_EQ(ValidateSettings(shown), "");
+
+    struct Case {
+        const char* name;
+        std::int32_t SettingsRecord::*field;
+        std::int32_t value;
+        bool refused;
+    } cases[] = {
+        {"a flag of 2", &SettingsRecord::s_playtime, 2, true},
+        {"a negative flag", &SettingsRecord::s_autostart, -1, true},
+        {"no date type chosen", &SettingsRecord::s_traydatetype, -1, true},
+        {"a date type past the three", &SettingsRecord::s_traydatetype, 3, true},
+        {"alternating dates", &SettingsRecord::s_traydatetype, 2, false},
+        {"a colour with a high byte", &SettingsRecord::s_traydatecolor, 0x01000000, true},
+        {"white", &SettingsRecord::s_traytimecolor, 0xFFFFFF, false},
+        {"a flag of 1", &SettingsRecord::s_showdatetray, 1, false},
+    };
+    for (const Case& c : cases) {
+        SettingsRecord edited = shown;
+        edited.*c.field = c.value;
+        EXPECT_EQ(!ValidateSettings(edited).empty(), c.refused) << c.name;
+    }
 }
 
 TEST(Settings, LoadClampsAndTruncates) {

@@ -294,14 +294,29 @@ TEST_F(DeskCalendarWindow, StoredPositionIsPulledBackAndWrittenOnDestroy) {
     EXPECT_EQ(placed.top, 40);
 
     ::SetWindowPos(desk.Hwnd(), nullptr, 120, 340, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settings().s_showclock = 0;  // the mini clock's setting says nothing about the calendar
     desk_.reset();  // as the main window lets it go
     wchar_t text[128] = L"";
     ::GetPrivateProfileStringW(L"RiloCalendar", L"DeskPos", L"", text, 128, Profile().c_str());
     WindowPositionFields fields;
     ASSERT_TRUE(ParseWindowPositionString(Gbk(text), &fields)) << Gbk(text);
-    EXPECT_EQ(fields.showCommand, 5u);  // s_showclock is 1
+    EXPECT_EQ(fields.showCommand, static_cast<unsigned>(SW_SHOW));
     EXPECT_EQ(fields.left, 120);
     EXPECT_EQ(fields.top, 340);
+}
+
+TEST_F(DeskCalendarWindow, StoresItsOwnShowStateWhenHidden) {
+    CDeskCalendarWnd& desk = Desk();
+    desk.ShowAgain();
+    Settings().s_showclock = 1;
+    ::SendMessageW(desk.Hwnd(), WM_COMMAND, ID_DESK_HIDE, 0);
+    ASSERT_TRUE(desk.Hidden());
+    desk_.reset();
+    wchar_t text[128] = L"";
+    ::GetPrivateProfileStringW(L"RiloCalendar", L"DeskPos", L"", text, 128, Profile().c_str());
+    WindowPositionFields fields;
+    ASSERT_TRUE(ParseWindowPositionString(Gbk(text), &fields)) << Gbk(text);
+    EXPECT_EQ(fields.showCommand, static_cast<unsigned>(SW_HIDE));
 }
 
 }  // namespace

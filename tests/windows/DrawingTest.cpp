@@ -11,8 +11,8 @@
 #include "tests/support/DibCanvas_win.h"
 #include "tests/support/TestFiles.h"
 #include "ui/Gdi_win.h"
-#include "widgets/Drawing.h"
-#include "widgets/SkinBitmap_win.h"
+#include "ui/Drawing.h"
+#include "ui/SkinBitmap_win.h"
 
 namespace rilo {
 namespace {

@@ -14,10 +14,11 @@
 #include "store/Settings.h"
 #include "store/Skins.h"
 #include "tests/support/DibCanvas_win.h"
+#include "tests/support/RecordingPrompts_win.h"
 #include "tests/support/TestFiles.h"
 #include "ui/Gdi_win.h"
 #include "ui/WideText_win.h"
-#include "widgets/Drawing.h"
+#include "ui/Drawing.h"
 #include "widgets/MiniClock_win.h"
 
 namespace rilo {
@@ -280,15 +281,19 @@ TEST_F(MiniClockFixture, SkinCommandsChangeTheWindowOrKeepItOnFailure) {
     EXPECT_EQ(window.bottom - window.top, 45);
     EXPECT_TRUE(clock->HasDigitBox());
 
-    // A skin whose file is gone: the setting follows, the window keeps its face and size.
+    // A skin whose file is gone: the user is told; the window keeps its face and size, and the
+    // setting keeps the skin that loads, so no later save stores one that cannot start.
+    test::ScopedPrompts prompts;
     ::SendMessageW(clock->Hwnd(), WM_COMMAND, 36001, 0);
-    EXPECT_EQ(Settings().s_clockskin, 7);
+    EXPECT_EQ(prompts.Count("[迷你时钟]皮肤文件不存在或者丢失, 皮肤没有更换"), 1);
+    EXPECT_EQ(Settings().s_clockskin, 4);
     EXPECT_EQ(clock->Kind(), kDigitalSkin);
     ::GetWindowRect(clock->Hwnd(), &window);
     EXPECT_EQ(window.right - window.left, 130);
     // No skin at that position: nothing.
     ::SendMessageW(clock->Hwnd(), WM_COMMAND, 36050, 0);
-    EXPECT_EQ(Settings().s_clockskin, 7);
+    EXPECT_EQ(Settings().s_clockskin, 4);
+    EXPECT_EQ(prompts.asked.size(), 1u);
 }
 
 TEST_F(MiniClockFixture, UnreadableSkinIsNotCreated) {

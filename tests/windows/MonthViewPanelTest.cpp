@@ -19,7 +19,7 @@
 #include "tests/support/DibCanvas_win.h"
 #include "tests/support/TestFiles.h"
 #include "ui/Gdi_win.h"
-#include "widgets/SkinBitmap_win.h"
+#include "ui/SkinBitmap_win.h"
 
 namespace rilo {
 namespace {

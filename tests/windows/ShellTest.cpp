@@ -10,7 +10,9 @@
 
 #include "resources/resource.h"
 #include "shell/MainDialog_win.h"
-#include "shell/SystemActions_win.h"
+#include "shell/ClockHook_win.h"
+#include "ui/Prompts_win.h"
+#include "ui/SystemActions_win.h"
 #include "store/Settings.h"
 #include "tests/support/DibCanvas_win.h"
 #include "ui/WideText_win.h"
@@ -18,7 +20,8 @@
 namespace rilo {
 namespace {
 
-class RecordingActions : public SystemActions {
+// The system's actions and the user's answers, both recorded.
+class RecordingActions : public SystemActions, public Prompts {
 public:
     struct Open {
         std::wstring file;
@@ -32,10 +35,18 @@ public:
         opens.push_back({file, show});
         return 42;
     }
-    int ShowMessage(HWND, const std::wstring& text, const std::wstring&, UINT) override {
+    int Message(HWND, const std::wstring& text, const std::wstring&, UINT) override {
         messages.push_back(text);
         return answer;
     }
+    bool ChooseColour(HWND, COLORREF*) override { return false; }
+    bool ChooseOpenFile(HWND, const std::vector<FileFilter>&, std::wstring*) override { return false; }
+    bool WriteRegistryText(HKEY, const std::wstring&, const std::wstring&, const std::wstring&, DWORD*) override {
+        ADD_FAILURE() << "the main window writes no registry value";
+        return false;
+    }
+    bool DeleteRegistryValue(HKEY, const std::wstring&, const std::wstring&, DWORD*) override { return true; }
+    bool ReadRegistryText(HKEY, const std::wstring&, const std::wstring&, std::wstring*) override { return false; }
     bool NotifyIcon(DWORD message, NOTIFYICONDATAW* data) override {
         EXPECT_EQ(data->uID, kTrayIconId);
         if (message == NIM_ADD) {
@@ -66,11 +77,13 @@ protected:
     void SetUp() override {
         saved_ = Settings();
         SetSystemActions(&actions);
+        SetPrompts(&actions);
         SetClockHook(&hook);
     }
     void TearDown() override {
         dialog_.reset();
         SetSystemActions(nullptr);
+        SetPrompts(nullptr);
         SetClockHook(nullptr);
         Settings() = saved_;
     }
@@ -169,13 +182,14 @@ TEST_F(ShellMainWindowTest, EnterAndEscapeNeitherCloseNorAsk) {
 TEST_F(ShellMainWindowTest, OpenDialogBlocksOtherModalCommandsAndQuit) {
     HWND hwnd = Make();
     std::vector<CommandAction> ran;
-    Main().SetModalRunner([&](CommandAction action) {
-        ran.push_back(action);
+    Main().SetOpener(CommandAction::SettingsDialog, [&](HWND) {
+        ran.push_back(CommandAction::SettingsDialog);
         EXPECT_FALSE(Main().NoDialogOpen());
         SendMessageW(hwnd, WM_COMMAND, ID_TRAY_SETTINGS, 0);
         SendMessageW(hwnd, WM_COMMAND, ID_MENU_FESTIVALS, 0);
         SendMessageW(hwnd, WM_COMMAND, ID_TRAY_QUIT, 0);
     });
+    Main().SetOpener(CommandAction::FestivalList, [&](HWND) { ran.push_back(CommandAction::FestivalList); });
     SendMessageW(hwnd, WM_COMMAND, ID_TRAY_SETTINGS, 0);
     EXPECT_EQ(ran, std::vector<CommandAction>{CommandAction::SettingsDialog});
     EXPECT_EQ(Count("你还有窗口没有关闭, 请先关闭窗口再点击退出!"), 1);
@@ -183,9 +197,8 @@ TEST_F(ShellMainWindowTest, OpenDialogBlocksOtherModalCommandsAndQuit) {
     EXPECT_TRUE(Main().NoDialogOpen());
 
     // With the dialog closed the same commands run again, and quit asks; "no" keeps running.
-    Main().SetModalRunner([&](CommandAction action) { ran.push_back(action); });
     SendMessageW(hwnd, WM_COMMAND, ID_MENU_FESTIVALS, 0);
-    EXPECT_EQ(ran.back(), CommandAction::FestivalListRedraw);
+    EXPECT_EQ(ran.back(), CommandAction::FestivalList);
     SendMessageW(hwnd, WM_COMMAND, ID_TRAY_QUIT, 0);
     EXPECT_EQ(Count("确定退出[Rilo日历]?"), 1);
     EXPECT_TRUE(IsWindow(hwnd));

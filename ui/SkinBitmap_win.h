@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ui/Gdi_win.h"
-#include "widgets/Drawing.h"
+#include "ui/Drawing.h"
 
 namespace rilo {
 

@@ -1,4 +1,4 @@
-#include "widgets/SkinBitmap_win.h"
+#include "ui/SkinBitmap_win.h"
 
 namespace rilo {
 

@@ -1,4 +1,4 @@
-#include "store/Collections.h"
+#include "shell/Collections.h"
 
 #include "festivals/Festivals.h"
 #include "notes/Notes.h"

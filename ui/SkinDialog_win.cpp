@@ -1,4 +1,4 @@
-#include "shell/SkinDialog_win.h"
+#include "ui/SkinDialog_win.h"
 
 #include <vector>
 

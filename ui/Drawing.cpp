@@ -1,4 +1,4 @@
-#include "widgets/Drawing.h"
+#include "ui/Drawing.h"
 
 #include <utility>
 

@@ -1,0 +1,111 @@
+#include "shell/SettingsDialog_win.h"
+
+#include "resources/resource.h"
+#include "shell/Autostart_win.h"
+#include "ui/DataExchange_win.h"
+#include "ui/Prompts_win.h"
+
+namespace rilo {
+
+namespace {
+
+struct CheckField {
+    int id;
+    std::int32_t SettingsRecord::*field;
+};
+constexpr CheckField kChecks[] = {
+    {IDC_SETTINGS_PLAYTIME, &SettingsRecord::s_playtime},
+    {IDC_SETTINGS_MINTRAY, &SettingsRecord::s_mintray},
+    {IDC_SETTINGS_AUTOSTART, &SettingsRecord::s_autostart},
+    {IDC_SETTINGS_GRIDLINE, &SettingsRecord::s_gridline},
+    {IDC_SETTINGS_SHOWCLOCK, &SettingsRecord::s_showclock},
+    {IDC_SETTINGS_SELECTCOLOR, &SettingsRecord::s_selectdatecolor},
+    {IDC_SETTINGS_DATEINTRAY, &SettingsRecord::s_showdatetray},
+    {IDC_SETTINGS_DEFAULTCOLOR, &SettingsRecord::s_traydefaultcolor},
+};
+
+}  // namespace
+
+CSettingsDialog::CSettingsDialog(std::wstring executablePath, HWND parent)
+    : CDialog(IDD_SETTINGS, parent), executablePath_(std::move(executablePath)) {}
+
+BOOL CSettingsDialog::OnInitDialog() {
+    timeColour_.AttachButton(Item(IDC_SETTINGS_TIMECOLOR));
+    weekColour_.AttachButton(Item(IDC_SETTINGS_WEEKCOLOR));
+    dateColour_.AttachButton(Item(IDC_SETTINGS_DATECOLOR));
+    // Out-of-range stored values show as the nearest choice; they are written back only by "应用".
+    Show(ShownSettings(Settings()));
+    CentreOnDesktop(Hwnd());
+    return TRUE;
+}
+
+void CSettingsDialog::Show(const SettingsRecord& s) {
+    for (const CheckField& check : kChecks) SetCheck(Hwnd(), check.id, s.*check.field);
+    SetRadioIndex(Hwnd(), IDC_SETTINGS_TRAYSOLAR, IDC_SETTINGS_TRAYALTERNATE, s.s_traydatetype);
+    timeColour_.SetColour(static_cast<COLORREF>(s.s_traytimecolor));
+    weekColour_.SetColour(static_cast<COLORREF>(s.s_trayweekcolor));
+    dateColour_.SetColour(static_cast<COLORREF>(s.s_traydatecolor));
+    EnableColourButtons();
+}
+
+SettingsRecord CSettingsDialog::ReadControls() const {
+    SettingsRecord s = Settings();
+    for (const CheckField& check : kChecks) s.*check.field = GetCheck(Hwnd(), check.id);
+    s.s_traydatetype = GetRadioIndex(Hwnd(), IDC_SETTINGS_TRAYSOLAR, IDC_SETTINGS_TRAYALTERNATE);
+    s.s_traytimecolor = static_cast<std::int32_t>(timeColour_.Colour());
+    s.s_trayweekcolor = static_cast<std::int32_t>(weekColour_.Colour());
+    s.s_traydatecolor = static_cast<std::int32_t>(dateColour_.Colour());
+    return s;
+}
+
+void CSettingsDialog::EnableColourButtons() {
+    // The chosen colours stay as they are while the clock's own colour is used.
+    EnableItems(Hwnd(), {IDC_SETTINGS_TIMECOLOR, IDC_SETTINGS_WEEKCOLOR, IDC_SETTINGS_DATECOLOR},
+                !GetCheck(Hwnd(), IDC_SETTINGS_DEFAULTCOLOR));
+}
+
+bool CSettingsDialog::Apply() {
+    const SettingsRecord edited = ReadControls();
+    const std::string refusal = ValidateSettings(edited);
+    if (!refusal.empty()) {
+        ShowError(Hwnd(), refusal);
+        return false;
+    }
+    const SettingsSaveOutcome outcome = ChangeSettings(edited);
+    bool ok = true;
+    if (!outcome.stored) {
+        ShowError(Hwnd(), "系统配置没有保存到数据文件, 这些设置在下次启动时将会丢失", MB_ICONSTOP);
+        ok = false;
+    }
+    if (!outcome.autostartApplied) {
+        ShowError(Hwnd(), outcome.autostartError, MB_ICONSTOP);
+        // The box and the setting say what Windows will really do at the next logon.
+        const int present = AutostartEntryPresent(executablePath_) ? 1 : 0;
+        if (present != Settings().s_autostart) {
+            SettingsRecord real = Settings();
+            real.s_autostart = present;
+            ChangeSettings(real);
+        }
+        SetCheck(Hwnd(), IDC_SETTINGS_AUTOSTART, present);
+        ok = false;
+    }
+    return ok;
+}
+
+bool CSettingsDialog::OnCommand(int id, int code, HWND control) {
+    switch (id) {
+    case IDC_SETTINGS_DEFAULTCOLOR:
+        if (code == BN_CLICKED) EnableColourButtons();
+        return true;
+    case IDC_SETTINGS_APPLY:
+        if (code == BN_CLICKED) Apply();
+        return true;
+    case IDC_SETTINGS_CLOSE:
+        if (code == BN_CLICKED) EndDialog(IDCANCEL);
+        return true;
+    default:
+        return CDialog::OnCommand(id, code, control);
+    }
+}
+
+}  // namespace rilo

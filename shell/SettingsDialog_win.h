@@ -1,0 +1,38 @@
+// "系统配置": the general settings and the taskbar clock's colours. "应用" stores every field
+// at once and the dialog stays open; "关闭" stores nothing.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "store/Settings.h"
+#include "ui/ColourButton_win.h"
+#include "ui/Dialog_win.h"
+
+namespace rilo {
+
+class CSettingsDialog : public CDialog {
+public:
+    explicit CSettingsDialog(std::wstring executablePath, HWND parent = nullptr);
+
+    // The stored settings with the dialog's fields as the controls show them now.
+    SettingsRecord ReadControls() const;
+    // Stores the shown values; false when they were refused or a part of the store failed
+    // (the user has been told which).
+    bool Apply();
+
+protected:
+    BOOL OnInitDialog() override;
+    bool OnCommand(int id, int code, HWND control) override;
+    void OnClose() override { EndDialog(IDCANCEL); }
+
+private:
+    void Show(const SettingsRecord& settings);
+    void EnableColourButtons();
+
+    std::wstring executablePath_;
+    CColourButton timeColour_, weekColour_, dateColour_;
+};
+
+}  // namespace rilo

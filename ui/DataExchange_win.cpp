@@ -1,0 +1,52 @@
+#include "ui/DataExchange_win.h"
+
+#include "base/TextCodec.h"
+#include "ui/WideText_win.h"
+
+namespace rilo {
+
+void SetCheck(HWND dialog, int id, int value) {
+    CheckDlgButton(dialog, id, value != 0 ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int GetCheck(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED ? 1 : 0; }
+
+void SetRadioIndex(HWND dialog, int firstId, int lastId, int index) {
+    for (int id = firstId; id <= lastId; ++id) SetCheck(dialog, id, id - firstId == index);
+}
+
+int GetRadioIndex(HWND dialog, int firstId, int lastId) {
+    for (int id = firstId; id <= lastId; ++id) {
+        if (GetCheck(dialog, id)) return id - firstId;
+    }
+    return -1;
+}
+
+void SetItemTextGbk(HWND dialog, int id, const std::string& gbk) { SetDlgItemTextW(dialog, id, Wide(gbk).c_str()); }
+
+std::wstring WindowTextOf(HWND window) {
+    const int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, &text[0], length + 1)));
+    return text;
+}
+
+std::string GetItemTextGbk(HWND dialog, int id, std::size_t maxBytes) {
+    const std::string text = Gbk(WindowTextOf(GetDlgItem(dialog, id)));
+    return maxBytes == std::string::npos ? text : TruncateGbk(text, maxBytes);
+}
+
+void EnableItems(HWND dialog, std::initializer_list<int> ids, bool enabled) {
+    for (int id : ids) EnableWindow(GetDlgItem(dialog, id), enabled ? TRUE : FALSE);
+}
+
+void CentreOnDesktop(HWND window) {
+    RECT work{}, box{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    GetWindowRect(window, &box);
+    const int w = box.right - box.left, h = box.bottom - box.top;
+    SetWindowPos(window, nullptr, work.left + (work.right - work.left - w) / 2,
+                 work.top + (work.bottom - work.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace rilo

@@ -1,0 +1,28 @@
+// Context menus from the program's menu resource: load, pick a pop-up by its named position,
+// let the caller adjust it, track it and destroy it, in one call.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+#include "ui/Gdi_win.h"
+
+namespace rilo {
+
+struct DestroyMenuHandle {
+    void operator()(HMENU menu) const { ::DestroyMenu(menu); }
+};
+// A loaded or created menu; sub-menus inserted into it go with it.
+using MenuHandle = UniqueHandle<HMENU, DestroyMenuHandle>;
+
+// Loads menu resource `menuId` of the program's module; empty when missing.
+MenuHandle LoadMenuResource(int menuId);
+
+// Shows pop-up `position` of menu resource `menuId` at the screen point `at` for `owner`,
+// after `adjust` has had its say (checks, inserted sub-menus); the menu is destroyed when it
+// closes. The chosen command reaches `owner` as WM_COMMAND. False when there is no such pop-up.
+bool TrackResourcePopup(HWND owner, int menuId, int position, POINT at,
+                        const std::function<void(HMENU popup)>& adjust = {});
+
+}  // namespace rilo
