@@ -54,6 +54,7 @@ public:
     bool NoDialogOpen() const { return dialogFlag_.NoDialogOpen(); }
     bool TrayIconAdded() const { return trayIconAdded_; }
     CDeskCalendarWnd* DeskCalendar() const { return deskCalendar_.get(); }
+    CMonthPanel* MonthPanel() const { return monthPanel_.get(); }
     // What a modal command opens while it holds the no-dialog-open flag, with the owner to
     // give its dialog; an empty opener takes the action's row out. After it returns, what
     // the command's entry names is shown again.

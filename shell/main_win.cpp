@@ -3,10 +3,9 @@
 
 #include "hook/RiloHook.h"
 #include "reminders/Scheduling.h"
-#include "shell/Autostart_win.h"
 #include "shell/CalendarApp_win.h"
 #include "shell/ClockHook_win.h"
-#include "store/Settings.h"
+#include "shell/SettingsEffects_win.h"
 
 namespace {
 
@@ -21,19 +20,6 @@ public:
     void SetLunarString(const char* gbk) override { Rilo_SetLunarString(gbk); }
 };
 
-// What a saved setting changes outside the database: the start-with-Windows entry and the
-// taskbar clock's colours.
-class SavedSettingsEffects : public rilo::SettingsEffects {
-public:
-    bool ApplyAutostart(bool enabled, std::string* error) override {
-        return rilo::ApplyAutostart(enabled, rilo::ExecutablePath(), error);
-    }
-    void SetTrayColors(std::uint32_t dateType, std::int32_t useDefaultColor, std::uint32_t timeColor,
-                       std::uint32_t weekColor, std::uint32_t dateColor) override {
-        rilo::CurrentClockHook().SetColor(dateType, useDefaultColor, timeColor, weekColor, dateColor);
-    }
-};
-
 // A due reminder is taken from the check and scheduled on; the alarm window that shows it
 // arrives with the reminder dialogs.
 class ProgramReminderFiring : public rilo::ReminderFiring {
@@ -46,7 +32,7 @@ public:
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     static RiloHookLibrary hook;
     rilo::SetClockHook(&hook);
-    static SavedSettingsEffects effects;
+    static rilo::ProgramSettingsEffects effects(rilo::ExecutablePath());
     rilo::SetSettingsEffects(&effects);
     static ProgramReminderFiring firing;
     rilo::SetReminderFiring(&firing);
