@@ -7,6 +7,7 @@
 #include "resources/resource.h"
 #include "store/Settings.h"
 #include "ui/Fonts_win.h"
+#include "ui/Menu_win.h"
 #include "ui/WideText_win.h"
 
 namespace rilo {
@@ -220,13 +221,7 @@ void CDeskCalendarWnd::OnLink(const char* target) {
     }
 }
 
-HMENU CDeskCalendarWnd::LoadContextMenu() const {
-    HMENU root = ::LoadMenuW(ResourceModule(), MAKEINTRESOURCEW(IDR_POPUPS));
-    HMENU popup = root ? ::GetSubMenu(root, POPUP_DESKCALENDAR) : nullptr;
-    if (!popup) {
-        if (root) ::DestroyMenu(root);
-        return nullptr;
-    }
+void CDeskCalendarWnd::AdjustContextMenu(HMENU popup) const {
     const SettingsRecord& s = Settings();
     HMENU skins = ::CreatePopupMenu();
     for (int number = 0; number < kDeskSkinCount; ++number) {
@@ -240,16 +235,13 @@ HMENU CDeskCalendarWnd::LoadContextMenu() const {
     ::InsertMenuW(popup, 2, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(skins), Wide("更换皮肤").c_str());
     ::CheckMenuItem(popup, ID_DESK_TOPMOST, MF_BYCOMMAND | (onTop_ ? MF_CHECKED : MF_UNCHECKED));
     ::CheckMenuItem(popup, ID_DESK_EMBED, MF_BYCOMMAND | (onTop_ ? MF_UNCHECKED : MF_CHECKED));
-    return root;
 }
 
 void CDeskCalendarWnd::ShowContextMenu(POINT client) {
-    HMENU root = LoadContextMenu();
-    if (!root) return;
     ::ClientToScreen(Hwnd(), &client);
     ::SetForegroundWindow(Hwnd());
-    ::TrackPopupMenu(::GetSubMenu(root, POPUP_DESKCALENDAR), TPM_RIGHTBUTTON, client.x, client.y, 0, Hwnd(), nullptr);
-    ::DestroyMenu(root);
+    TrackResourcePopup(Hwnd(), IDR_POPUPS, POPUP_DESKCALENDAR, client,
+                       [this](HMENU popup) { AdjustContextMenu(popup); });
 }
 
 void CDeskCalendarWnd::OnCommand(int id) {

@@ -63,9 +63,8 @@ public:
     // What a left click at a client point does before any move starts: a link's action.
     bool ClickAt(POINT client);
 
-    // The menu the right button shows: its root, for the caller to destroy; the calendar's
-    // pop-up is GetSubMenu(root, POPUP_DESKCALENDAR).
-    HMENU LoadContextMenu() const;
+    // Fills the calendar's pop-up of the menu resource: transparency, skins, the stay checks.
+    void AdjustContextMenu(HMENU popup) const;
 
     const DeskCalendarView& View() const { return view_; }
     bool Hidden() const { return hidden_; }

@@ -7,6 +7,7 @@
 #include "store/Settings.h"
 #include "store/Skins.h"
 #include "ui/Files_win.h"
+#include "ui/Menu_win.h"
 #include "ui/Prompts_win.h"
 #include "ui/WideText_win.h"
 
@@ -15,7 +16,6 @@ namespace rilo {
 namespace {
 
 constexpr wchar_t kClassName[] = L"RiloMiniClock";
-constexpr int kClockMenuPosition = 3;
 
 // Single-pixel reads of a device context for the skin scan.
 class DeviceContextPixels : public PixelSurface {
@@ -167,13 +167,7 @@ void CMiniClockWnd::OnTimer() {
     ::InvalidateRect(Hwnd(), nullptr, FALSE);
 }
 
-HMENU CMiniClockWnd::LoadContextMenu() const {
-    HMENU root = ::LoadMenuW(ResourceModule(), MAKEINTRESOURCEW(IDR_POPUPS));
-    HMENU popup = root ? ::GetSubMenu(root, kClockMenuPosition) : nullptr;
-    if (!popup) {
-        if (root) ::DestroyMenu(root);
-        return nullptr;
-    }
+void CMiniClockWnd::AdjustContextMenu(HMENU popup) const {
     const SettingsRecord& s = Settings();
     HMENU transparency = TransparencyMenu(kClockTransparencyFirstId, s.s_clocktransparency);
     HMENU skins = ::CreatePopupMenu();
@@ -188,17 +182,12 @@ HMENU CMiniClockWnd::LoadContextMenu() const {
     ::InsertMenuW(popup, 2, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(skins), Wide("更换皮肤").c_str());
     ::InsertMenuW(popup, 3, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
     ::CheckMenuItem(popup, ID_CLOCK_TOPMOST, MF_BYCOMMAND | (alwaysOnTop_ ? MF_CHECKED : MF_UNCHECKED));
-    return root;
 }
 
 void CMiniClockWnd::ShowContextMenu(POINT client) {
-    HMENU root = LoadContextMenu();
-    if (!root) return;
     ::ClientToScreen(Hwnd(), &client);
     ::SetForegroundWindow(Hwnd());
-    ::TrackPopupMenu(::GetSubMenu(root, kClockMenuPosition), TPM_RIGHTBUTTON, client.x, client.y, 0, Hwnd(),
-                     nullptr);
-    ::DestroyMenu(root);  // takes the inserted sub-menus with it
+    TrackResourcePopup(Hwnd(), IDR_POPUPS, POPUP_CLOCK, client, [this](HMENU popup) { AdjustContextMenu(popup); });
 }
 
 void CMiniClockWnd::ChooseHandColour(std::int32_t& setting, COLORREF& colour) {

@@ -51,9 +51,8 @@ public:
     void DrawDigits(HDC target);
     void SetDigits(int hour, int minute, int second) { digits_ = DigitsOfTime(hour, minute, second); }
 
-    // The context menu: its root, to be destroyed by the caller; the clock's pop-up is
-    // GetSubMenu(root, 3).
-    HMENU LoadContextMenu() const;
+    // Fills the clock's pop-up of the menu resource: transparency, skins, the stay check.
+    void AdjustContextMenu(HMENU popup) const;
 
     int Kind() const { return kind_; }
     const std::wstring& SkinPath() const { return skinPath_; }

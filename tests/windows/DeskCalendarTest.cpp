@@ -16,6 +16,7 @@
 #include "store/Settings.h"
 #include "tests/support/DibCanvas_win.h"
 #include "tests/support/TestFiles.h"
+#include "ui/Menu_win.h"
 #include "ui/WideText_win.h"
 #include "widgets/DeskCalendar_win.h"
 
@@ -262,9 +263,10 @@ bool Checked(HMENU menu, int position) { return ::GetMenuState(menu, position, M
 TEST_F(DeskCalendarWindow, ContextMenuCarriesTransparencySkinsAndStayStyle) {
     Settings().s_desktransparency = 4;
     Settings().s_deskskin = 6;
-    HMENU root = Desk().LoadContextMenu();
-    ASSERT_NE(root, nullptr);
-    HMENU popup = ::GetSubMenu(root, POPUP_DESKCALENDAR);
+    MenuHandle root = LoadMenuResource(IDR_POPUPS);
+    HMENU popup = ::GetSubMenu(root.get(), POPUP_DESKCALENDAR);
+    ASSERT_NE(popup, nullptr);
+    Desk().AdjustContextMenu(popup);
     EXPECT_EQ(ItemText(popup, 0), Wide("透明度"));
     EXPECT_EQ(ItemText(popup, 2), Wide("更换皮肤"));
     HMENU transparency = ::GetSubMenu(popup, 0);
@@ -278,7 +280,6 @@ TEST_F(DeskCalendarWindow, ContextMenuCarriesTransparencySkinsAndStayStyle) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(Checked(skins, i), i == 6) << i;
     EXPECT_TRUE(::GetMenuState(popup, ID_DESK_TOPMOST, MF_BYCOMMAND) & MF_CHECKED);
     EXPECT_FALSE(::GetMenuState(popup, ID_DESK_EMBED, MF_BYCOMMAND) & MF_CHECKED);
-    ::DestroyMenu(root);
 }
 
 TEST_F(DeskCalendarWindow, StoredPositionIsPulledBackAndWrittenOnDestroy) {

@@ -17,6 +17,7 @@
 #include "tests/support/RecordingPrompts_win.h"
 #include "tests/support/TestFiles.h"
 #include "ui/Gdi_win.h"
+#include "ui/Menu_win.h"
 #include "ui/WideText_win.h"
 #include "ui/Drawing.h"
 #include "widgets/MiniClock_win.h"
@@ -237,9 +238,10 @@ bool Separator(HMENU menu, int position) {
 
 TEST_F(MiniClockFixture, ContextMenuListsTransparencyAndSkins) {
     auto clock = Created();
-    HMENU root = clock->LoadContextMenu();
-    ASSERT_NE(root, nullptr);
-    HMENU popup = ::GetSubMenu(root, 3);
+    MenuHandle root = LoadMenuResource(IDR_POPUPS);
+    HMENU popup = ::GetSubMenu(root.get(), POPUP_CLOCK);
+    ASSERT_NE(popup, nullptr);
+    clock->AdjustContextMenu(popup);
     ASSERT_EQ(::GetMenuItemCount(popup), 13);
     EXPECT_EQ(ItemText(popup, 0), Wide("透明度"));
     EXPECT_TRUE(Separator(popup, 1));
@@ -267,7 +269,6 @@ TEST_F(MiniClockFixture, ContextMenuListsTransparencyAndSkins) {
     EXPECT_TRUE(Separator(skins, 2));
     EXPECT_EQ(::GetMenuItemID(skins, 3), 36002u);
     EXPECT_EQ(ItemText(skins, 3), Wide("夜光"));
-    ::DestroyMenu(root);
 }
 
 TEST_F(MiniClockFixture, SkinCommandsChangeTheWindowOrKeepItOnFailure) {
