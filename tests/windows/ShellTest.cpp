@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
 #include "resources/resource.h"
-#include "shell/MainDialog_win.h"
 #include "shell/ClockHook_win.h"
-#include "ui/Prompts_win.h"
-#include "ui/SystemActions_win.h"
+#include "shell/MainDialog_win.h"
 #include "store/Settings.h"
 #include "tests/support/DibCanvas_win.h"
+#include "tests/support/TestFiles.h"
+#include "ui/Prompts_win.h"
+#include "ui/SystemActions_win.h"
 #include "ui/WideText_win.h"
 
 namespace rilo {
@@ -89,8 +92,8 @@ protected:
     }
     // The test's program directory holds no skins, so the start says the mini clock failed;
     // that message is checked once below and cleared here for the other tests.
-    HWND Make(ShellAddresses addresses = {}) {
-        dialog_ = std::make_unique<CMainDialog>(nullptr, L"C:\\rilo\\", addresses);
+    HWND Make(ShellAddresses addresses = {}, const std::wstring& directory = L"C:\\rilo\\") {
+        dialog_ = std::make_unique<CMainDialog>(nullptr, directory, addresses);
         HWND hwnd = dialog_->CreateModeless();
         EXPECT_NE(hwnd, nullptr);
         startMessages_ = actions.messages;
@@ -375,6 +378,28 @@ TEST(ShellSkinDialogTest, ModesBitmapsAndTheirFailures) {
     EXPECT_NE(dialog.Bitmap(), nullptr);
     EXPECT_EQ(dialog.Region(), nullptr);
     DeleteObject(window);
+}
+
+TEST_F(ShellMainWindowTest, HistoryLooksForItsDataBesideTheProgramNotInTheCurrentDirectory) {
+    test::TempDir program;
+    const std::wstring directory = std::filesystem::u8path(program.path()).wstring() + L"\\";
+    HWND hwnd = Make({}, directory);
+    int opened = 0;
+    Main().SetOpener(CommandAction::History, [&](HWND) { ++opened; });
+    // The current directory holds a history file, the program's does not: the data is missing.
+    test::TempDir elsewhere;
+    elsewhere.Write("histoday.dll", "SQLite format 3");
+    wchar_t previous[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    SetCurrentDirectoryW(std::filesystem::u8path(elsewhere.path()).wstring().c_str());
+    SendMessageW(hwnd, WM_COMMAND, ID_TRAY_HISTORY, 0);
+    EXPECT_EQ(Count("历史上今天的数据不存在, 请去[Rilo页面]下载, 或者联系作者"), 1);
+    EXPECT_EQ(opened, 0);
+    program.Write("histoday.dll", "SQLite format 3");
+    SendMessageW(hwnd, WM_COMMAND, ID_TRAY_HISTORY, 0);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(Count("历史上今天的数据不存在, 请去[Rilo页面]下载, 或者联系作者"), 1);
+    SetCurrentDirectoryW(previous);
 }
 
 }  // namespace
