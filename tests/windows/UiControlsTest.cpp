@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "resources/resource.h"
 #include "tests/support/DibCanvas_win.h"
 #include "ui/BrushCache_win.h"
+#include "ui/ReportList_win.h"
 #include "ui/WideText_win.h"
 #include "ui/Window_win.h"
 
@@ -83,6 +85,232 @@ protected:
 // Paints a window's client area into a fresh canvas through WM_PRINTCLIENT.
 void PrintClient(HWND window, const DibCanvas& canvas) {
     SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT | PRF_ERASEBKGND);
+}
+
+bool HasStyle(HWND window, LONG_PTR style) {
+    return (GetWindowLongPtrW(window, GWL_STYLE) & style) == style;
+}
+
+// ---- report list ------------------------------------------------------------------------
+
+ReportRow Row(std::vector<std::wstring> cells, LPARAM data, COLORREF text = CLR_DEFAULT, int image = -1) {
+    ReportRow row;
+    row.cells = std::move(cells);
+    row.data = data;
+    row.text = text;
+    row.image = image;
+    return row;
+}
+
+// What one row of the list holds, read back through the class.
+struct Seen {
+    std::wstring first, second;
+    LPARAM data;
+    COLORREF text;
+    bool operator==(const Seen& o) const {
+        return first == o.first && second == o.second && data == o.data && text == o.text;
+    }
+};
+
+std::vector<Seen> Rows(const CReportList& list) {
+    std::vector<Seen> rows;
+    for (int i = 0; i < list.Count(); ++i) {
+        rows.push_back({list.CellText(i, 0), list.CellText(i, 1), list.RowData(i), list.RowTextColour(i)});
+    }
+    return rows;
+}
+
+TEST_F(UiControls, ReportRowsKeepTheirCellsDataAndColoursThroughInsertUpdateAndDelete) {
+    CReportList list;
+    ASSERT_NE(list.Create(Host(), IDC_FESTLIST_LIST, RECT{0, 0, 300, 150}), nullptr);
+    EXPECT_EQ(list.AddColumn(L"节日名称", 120), 0);
+    EXPECT_EQ(list.AddColumn(L"开始", 60, ColumnAlign::Centre), 1);
+    EXPECT_EQ(list.ColumnCount(), 2);
+
+    ReportRow gbk;
+    gbk.Add(std::string("中秋节"));  // a record's GBK text
+    gbk.Add(std::string("农历 08 月 15 日"));
+    gbk.data = 30;
+    gbk.text = RGB(0, 0, 255);
+    const COLORREF red = RGB(255, 0, 0), green = RGB(0, 190, 0);
+    EXPECT_EQ(list.AddRow(Row({L"元旦", L"2000"}, 10, red)), 0);
+    EXPECT_EQ(list.AddRow(Row({L"春节"}, 20, green)), 1);
+    EXPECT_EQ(list.AddRow(gbk), 2);
+    // Newest first, as the festival list fills itself: the colours move with their rows.
+    EXPECT_EQ(list.InsertRow(0, Row({L"清明", L"1990"}, 40)), 0);
+    EXPECT_EQ(Rows(list), (std::vector<Seen>{{L"清明", L"1990", 40, CLR_DEFAULT},
+                                             {L"元旦", L"2000", 10, red},
+                                             {L"春节", L"", 20, green},
+                                             {L"中秋节", L"农历 08 月 15 日", 30, RGB(0, 0, 255)}}));
+    EXPECT_EQ(list.CellGbk(3, 0), "中秋节");
+    EXPECT_EQ(list.FindData(30), 3);
+
+    ASSERT_TRUE(list.Select(2));
+    EXPECT_EQ(list.Selected(), 2);
+    EXPECT_EQ(list.RowData(list.Selected()), 20);
+    // Deleting a row above the selection: the selected record keeps the selection.
+    ASSERT_TRUE(list.DeleteRow(0));
+    EXPECT_EQ(list.Selected(), 1);
+    EXPECT_EQ(list.RowData(1), 20);
+    EXPECT_EQ(list.FindData(40), -1);
+
+    // An update replaces every cell, the data and the colour; a shorter row empties the rest.
+    ASSERT_TRUE(list.UpdateRow(0, Row({L"新年"}, 11, green)));
+    ASSERT_TRUE(list.SetCell(2, 1, std::string("阳历 10 月 01 日")));
+    EXPECT_EQ(Rows(list), (std::vector<Seen>{{L"新年", L"", 11, green},
+                                             {L"春节", L"", 20, green},
+                                             {L"中秋节", L"阳历 10 月 01 日", 30, RGB(0, 0, 255)}}));
+    ASSERT_TRUE(list.DeleteRow(1));
+    EXPECT_EQ(list.Selected(), -1);
+    EXPECT_EQ(list.FindData(30), 1);
+
+    // Rows that do not exist are refused, not made.
+    for (int missing : {-2, 2, 99}) {
+        EXPECT_FALSE(list.UpdateRow(missing, Row({L"x"}, 0))) << missing;
+        EXPECT_FALSE(list.DeleteRow(missing)) << missing;
+        EXPECT_FALSE(list.Select(missing)) << missing;
+    }
+    EXPECT_EQ(list.Count(), 2);
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.FindData(11), -1);
+    EXPECT_EQ(list.AddRow(Row({L"重阳"}, 9)), 0);
+    EXPECT_EQ(list.RowTextColour(0), CLR_DEFAULT);
+}
+
+TEST_F(UiControls, ReportListTakesOverATemplateListAndOwnsItsIcons) {
+    HWND icons = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | LVS_ICON, 0, 0, 200, 100, Host(), nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(icons, nullptr);
+    CReportList list;
+    ASSERT_TRUE(list.AttachList(icons));
+    EXPECT_EQ(GetWindowLongPtrW(icons, GWL_STYLE) & LVS_TYPEMASK, LVS_REPORT);
+    // The images are lent to the control, which must not destroy them itself as well.
+    EXPECT_TRUE(HasStyle(icons, LVS_SHAREIMAGELISTS));
+    EXPECT_TRUE(SendMessageW(icons, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT);
+    RECT client;
+    GetClientRect(icons, &client);
+    EXPECT_EQ(list.AvailableWidth(), client.right - GetSystemMetrics(SM_CXVSCROLL));
+
+    std::vector<int> categories;
+    for (int id = IDI_CATEGORY_FIRST; id <= IDI_CATEGORY_LAST; ++id) categories.push_back(id);
+    ASSERT_TRUE(list.SetImages(categories));
+    HIMAGELIST images = list.Images();
+    EXPECT_EQ(ImageList_GetImageCount(images), 7);
+    int width = 0, height = 0;
+    ImageList_GetIconSize(images, &width, &height);
+    EXPECT_EQ(width, 16);
+    EXPECT_EQ(height, 16);
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(icons, LVM_GETIMAGELIST, LVSIL_SMALL, 0)), images);
+    // A missing icon would shift every later category onto the wrong picture.
+    EXPECT_FALSE(list.SetImages({IDI_CATEGORY_FIRST, 9999}));
+    EXPECT_EQ(list.Images(), images);
+
+    list.AddColumn(L"主题", 150);
+    EXPECT_EQ(list.AddRow(Row({L"会议"}, 1, CLR_DEFAULT, IDI_CATEGORY_MEETING - IDI_CATEGORY_FIRST)), 0);
+    EXPECT_EQ(list.AddRow(Row({L"无图"}, 2)), 1);
+    EXPECT_EQ(list.RowImage(0), 3);
+    EXPECT_EQ(list.RowImage(1), -1);
+
+    DestroyWindow(icons);
+    EXPECT_EQ(list.Hwnd(), nullptr);
+    EXPECT_EQ(list.Images(), nullptr);  // went with the control
+
+    // An object that goes first takes its images back from the control that stays.
+    HWND stays = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD, 0, 0, 200, 100, Host(), nullptr, nullptr, nullptr);
+    {
+        CReportList shortLived;
+        ASSERT_TRUE(shortLived.AttachList(stays));
+        ASSERT_TRUE(shortLived.SetImages({IDI_CATEGORY_FIRST}));
+    }
+    EXPECT_EQ(SendMessageW(stays, LVM_GETIMAGELIST, LVSIL_SMALL, 0), 0);
+}
+
+TEST_F(UiControls, ReportListAnswersOnlyItsOwnCustomDraw) {
+    CReportList list, other;
+    ASSERT_NE(list.Create(Host(), 1, RECT{0, 0, 200, 100}), nullptr);
+    ASSERT_NE(other.Create(Host(), 2, RECT{0, 100, 200, 200}), nullptr);
+    list.AddColumn(L"主题", 150);
+    list.AddRow(Row({L"红"}, 1, RGB(255, 0, 0)));
+
+    struct Case {
+        const char* name;
+        HWND from;
+        UINT code;
+        DWORD stage;
+        bool answered;
+        LRESULT result;
+        COLORREF text;
+    };
+    const COLORREF untouched = RGB(1, 2, 3);
+    const Case cases[] = {
+        {"prepaint asks for rows", list.Hwnd(), NM_CUSTOMDRAW, CDDS_PREPAINT, true, CDRF_NOTIFYITEMDRAW, untouched},
+        {"row gets its colour", list.Hwnd(), NM_CUSTOMDRAW, CDDS_ITEMPREPAINT, true, CDRF_NEWFONT, RGB(255, 0, 0)},
+        {"postpaint left alone", list.Hwnd(), NM_CUSTOMDRAW, CDDS_POSTPAINT, true, CDRF_DODEFAULT, untouched},
+        {"another list's drawing", other.Hwnd(), NM_CUSTOMDRAW, CDDS_ITEMPREPAINT, false, 0, untouched},
+        {"a click is the dialog's", list.Hwnd(), NM_DBLCLK, CDDS_ITEMPREPAINT, false, 0, untouched},
+    };
+    for (const Case& c : cases) {
+        NMLVCUSTOMDRAW draw = {};
+        draw.nmcd.hdr = {c.from, static_cast<UINT_PTR>(GetDlgCtrlID(c.from)), c.code};
+        draw.nmcd.dwDrawStage = c.stage;
+        draw.nmcd.dwItemSpec = 0;
+        draw.clrText = untouched;
+        LRESULT result = 0;
+        EXPECT_EQ(list.HandleNotify(&draw.nmcd.hdr, &result), c.answered) << c.name;
+        EXPECT_EQ(result, c.result) << c.name;
+        EXPECT_EQ(draw.clrText, c.text) << c.name;
+    }
+}
+
+TEST_F(UiControls, ReportRowColoursReachThePixelsAndTheSelectedRowShowsTheHighlight) {
+    CReportList list;
+    HWND hwnd = list.Create(Host(), IDC_FESTLIST_LIST, RECT{0, 0, 300, 160});
+    ASSERT_NE(hwnd, nullptr);
+    Forward(list);
+    list.AddColumn(L"名称", 120);
+    list.AddColumn(L"日期", 150);
+    const COLORREF yellow = RGB(255, 255, 0), cyan = RGB(0, 255, 255), red = RGB(255, 0, 0);
+    ReportRow coloured = Row({L"国庆节", L"阳历 10 月 01 日"}, 1, red);
+    coloured.back = yellow;
+    ReportRow selected = coloured;
+    selected.back = cyan;
+    list.AddRow(coloured);
+    list.AddRow(Row({L"普通", L"默认颜色"}, 2));
+    list.AddRow(selected);
+    list.Select(2);
+
+    DibCanvas canvas(300, 160);
+    host_.notifications.clear();
+    PrintClient(hwnd, canvas);
+    ASSERT_NE(std::count(host_.notifications.begin(), host_.notifications.end(), NM_CUSTOMDRAW), 0)
+        << "the list sent no custom draw to its parent";
+
+    auto area = [&](int row, int column) {
+        RECT cell = {};
+        cell.top = column;
+        cell.left = LVIR_BOUNDS;
+        SendMessageW(hwnd, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell));
+        return cell;
+    };
+    auto count = [&](COLORREF colour, int row, int column) {
+        const RECT r = area(row, column);
+        return canvas.Count(colour, r.left, r.top, r.right, r.bottom);
+    };
+    for (int column : {0, 1}) {
+        const RECT r = area(0, column);
+        const int pixels = (r.right - r.left) * (r.bottom - r.top);
+        ASSERT_GT(pixels, 0) << column;
+        EXPECT_GT(count(yellow, 0, column), pixels / 2) << "back colour, column " << column;
+        EXPECT_GT(count(red, 0, column), 0) << "text colour, column " << column;
+        EXPECT_EQ(count(yellow, 1, column), 0) << "a default row stays plain, column " << column;
+        EXPECT_EQ(count(red, 1, column), 0) << column;
+        // The selected row is drawn by the system, not in its own colours.
+        EXPECT_EQ(count(cyan, 2, column), 0) << "selected row, column " << column;
+    }
+    const COLORREF highlight = GetSysColor(GetFocus() == hwnd ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+    const RECT r = area(2, 0);
+    EXPECT_GT(count(highlight, 2, 0), (r.right - r.left) * (r.bottom - r.top) / 3);
 }
 
 // ---- brush cache ----------------------------------------------------------------------------
