@@ -14,7 +14,9 @@
 #include "resources/resource.h"
 #include "tests/support/DibCanvas_win.h"
 #include "ui/BrushCache_win.h"
+#include "ui/Dialog_win.h"
 #include "ui/ReportList_win.h"
+#include "ui/TabPages_win.h"
 #include "ui/WideText_win.h"
 #include "ui/Window_win.h"
 
@@ -85,6 +87,13 @@ protected:
 // Paints a window's client area into a fresh canvas through WM_PRINTCLIENT.
 void PrintClient(HWND window, const DibCanvas& canvas) {
     SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT | PRF_ERASEBKGND);
+}
+
+RECT RectIn(HWND window, HWND parent) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
 }
 
 bool HasStyle(HWND window, LONG_PTR style) {
@@ -311,6 +320,99 @@ TEST_F(UiControls, ReportRowColoursReachThePixelsAndTheSelectedRowShowsTheHighli
     const COLORREF highlight = GetSysColor(GetFocus() == hwnd ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
     const RECT r = area(2, 0);
     EXPECT_GT(count(highlight, 2, 0), (r.right - r.left) * (r.bottom - r.top) / 3);
+}
+
+// ---- tab pages ----------------------------------------------------------------------------
+
+class PageDialog : public CDialog {
+public:
+    explicit PageDialog(UINT templateId = IDD_MONTHGRID) : CDialog(templateId) {}
+};
+
+bool Shown(CDialog& page) {
+    return HasStyle(page.Hwnd(), WS_VISIBLE);
+}
+
+// Position of a child in its parent's Z order, 0 at the top.
+int ZPlace(HWND child) {
+    int place = 0;
+    for (HWND w = GetWindow(GetParent(child), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT), ++place) {
+        if (w == child) return place;
+    }
+    return -1;
+}
+
+TEST_F(UiControls, TabPagesShowOnePageInsideTheDisplayAreaAndFollowTheTabsClicks) {
+    PageDialog basic, dates, extras;  // outlive the tab pages
+    CTabPages tabs;
+    HWND tab = tabs.Create(Host(), 1037, RECT{10, 10, 400, 300});
+    ASSERT_NE(tab, nullptr);
+    Forward(tabs);
+    EXPECT_EQ(tabs.AddPage(basic, L"基本资料"), 0);
+    EXPECT_EQ(tabs.AddPage(dates, L"提醒日期"), 1);
+    EXPECT_EQ(tabs.AddPage(extras, L"附加设置"), 2);
+    EXPECT_EQ(SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0), 3);
+    EXPECT_EQ(tabs.Current(), 0);
+
+    const RECT tabRect = RectIn(tab, Host());
+    const RECT area = tabs.DisplayArea();
+    EXPECT_GT(area.top, tabRect.top + 10);  // below the row of tabs
+    EXPECT_GE(area.left, tabRect.left);
+    EXPECT_LE(area.right, tabRect.right);
+    EXPECT_LE(area.bottom, tabRect.bottom);
+    PageDialog* pages[] = {&basic, &dates, &extras};
+    for (PageDialog* page : pages) {
+        ASSERT_NE(page->Hwnd(), nullptr);
+        EXPECT_EQ(GetParent(page->Hwnd()), Host());
+        const RECT placed = RectIn(page->Hwnd(), Host());
+        EXPECT_TRUE(EqualRect(&placed, &area));
+        EXPECT_LT(ZPlace(page->Hwnd()), ZPlace(tab)) << "a page below the tab is painted over";
+    }
+
+    auto shown = [&] {
+        std::vector<bool> state;
+        for (PageDialog* page : pages) state.push_back(Shown(*page));
+        return state;
+    };
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+
+    // A click on the third tab: the tab tells the parent, which tells the pages.
+    RECT third = {};
+    ASSERT_TRUE(SendMessageW(tab, TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&third)));
+    const LPARAM at = MAKELPARAM((third.left + third.right) / 2, (third.top + third.bottom) / 2);
+    SendMessageW(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(tab, WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(tabs.Current(), 2);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true}));
+
+    EXPECT_TRUE(tabs.Select(1));
+    EXPECT_EQ(shown(), (std::vector<bool>{false, true, false}));
+    EXPECT_FALSE(tabs.Select(3));
+    EXPECT_EQ(tabs.Current(), 1);
+
+    // Moved and resized, the pages follow once laid out again.
+    MoveWindow(tab, 20, 30, 300, 200, FALSE);
+    tabs.Layout();
+    const RECT moved = tabs.DisplayArea();
+    EXPECT_FALSE(EqualRect(&moved, &area));
+    for (PageDialog* page : pages) {
+        const RECT placed = RectIn(page->Hwnd(), Host());
+        EXPECT_TRUE(EqualRect(&placed, &moved));
+    }
+}
+
+TEST_F(UiControls, TabPagesRefuseWhatCannotBeAPage) {
+    CTabPages tabs;
+    ASSERT_NE(tabs.Create(Host(), 1037, RECT{0, 0, 300, 200}), nullptr);
+    PageDialog popup(IDD_MAIN), missing(9999), page;
+    EXPECT_EQ(tabs.AddPage(popup, L"弹出"), -1);
+    EXPECT_EQ(popup.Hwnd(), nullptr);  // not left behind as a window of its own
+    EXPECT_EQ(tabs.AddPage(missing, L"缺少"), -1);
+    EXPECT_EQ(tabs.AddPage(page, L"页"), 0);
+    EXPECT_EQ(tabs.AddPage(page, L"同一页"), -1);
+    EXPECT_EQ(tabs.Count(), 1);
+    EXPECT_EQ(SendMessageW(tabs.Hwnd(), TCM_GETITEMCOUNT, 0, 0), 1);
+    EXPECT_EQ(tabs.Page(0), &page);
 }
 
 // ---- brush cache ----------------------------------------------------------------------------
