@@ -14,6 +14,7 @@
 #include "resources/resource.h"
 #include "tests/support/DibCanvas_win.h"
 #include "ui/BrushCache_win.h"
+#include "ui/DateTimePicker_win.h"
 #include "ui/Dialog_win.h"
 #include "ui/ReportList_win.h"
 #include "ui/TabPages_win.h"
@@ -413,6 +414,131 @@ TEST_F(UiControls, TabPagesRefuseWhatCannotBeAPage) {
     EXPECT_EQ(tabs.Count(), 1);
     EXPECT_EQ(SendMessageW(tabs.Hwnd(), TCM_GETITEMCOUNT, 0, 0), 1);
     EXPECT_EQ(tabs.Page(0), &page);
+}
+
+// ---- date-time picker ---------------------------------------------------------------------
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[64] = {};
+    GetWindowTextW(window, text, 64);
+    return text;
+}
+
+TEST_F(UiControls, DatePickerTakesRealDatesOnlyAndKeepsTheTimeOfDay) {
+    CDateTimePicker picker;
+    ASSERT_NE(picker.Create(Host(), 1066, RECT{0, 0, 140, 24}, PickerKind::Date), nullptr);
+    ASSERT_TRUE(picker.SetFormat(L"yyyy-MM-dd"));
+    ASSERT_TRUE(picker.SetTime({21, 45, 30}));
+
+    struct Case {
+        const char* name;
+        PickerDate date;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"leap day", {2024, 2, 29}, true},
+        {"no leap day in 2023", {2023, 2, 29}, false},
+        {"century leap day", {2000, 2, 29}, true},
+        {"no leap day in 1900", {1900, 2, 29}, false},
+        {"31 April", {2024, 4, 31}, false},
+        {"month 13", {2024, 13, 1}, false},
+        {"day 0", {2024, 1, 0}, false},
+        {"new year's eve", {2030, 12, 31}, true},
+    };
+    PickerDate expected = picker.Date();
+    for (const Case& c : cases) {
+        EXPECT_EQ(picker.SetDate(c.date), c.taken) << c.name;
+        if (c.taken) expected = c.date;
+        EXPECT_EQ(picker.Date(), expected) << c.name;
+        EXPECT_EQ(picker.Time(), (PickerTime{21, 45, 30})) << c.name;
+    }
+
+    ASSERT_TRUE(picker.SetDate({2024, 2, 29}));
+    EXPECT_EQ(TextOf(picker.Hwnd()), L"2024-02-29");
+    const SYSTEMTIME value = picker.Value();
+    EXPECT_EQ(value.wDayOfWeek, 4);  // a Thursday
+    EXPECT_EQ(value.wHour, 21);
+}
+
+TEST_F(UiControls, DatePickerRangeTakesBothEndsAndRefusesTheDaysBeyond) {
+    CDateTimePicker picker;
+    ASSERT_NE(picker.Create(Host(), 1067, RECT{0, 0, 140, 24}, PickerKind::Date), nullptr);
+    EXPECT_FALSE(picker.HasRange());
+    EXPECT_FALSE(picker.SetRange({2030, 1, 1}, {2020, 1, 1}));
+    EXPECT_FALSE(picker.SetRange({2023, 2, 29}, {2030, 1, 1}));
+    ASSERT_TRUE(picker.SetDate({2024, 6, 1}));
+    ASSERT_TRUE(picker.SetRange({2000, 1, 1}, {2030, 12, 31}));
+    EXPECT_TRUE(picker.HasRange());
+
+    struct Case {
+        const char* name;
+        PickerDate date;
+        PickerTime time;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"first day, midnight", {2000, 1, 1}, {0, 0, 0}, true},
+        {"day before the first", {1999, 12, 31}, {23, 59, 59}, false},
+        {"last day, late evening", {2030, 12, 31}, {23, 59, 59}, true},
+        {"day after the last", {2031, 1, 1}, {0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(picker.SetDate({2024, 6, 1}));
+        ASSERT_TRUE(picker.SetTime(c.time));
+        EXPECT_EQ(picker.SetDate(c.date), c.taken) << c.name;
+        EXPECT_EQ(picker.Date(), (c.taken ? c.date : PickerDate{2024, 6, 1})) << c.name;
+        EXPECT_EQ(picker.Time(), c.time) << c.name;
+    }
+
+    picker.ClearRange();
+    EXPECT_FALSE(picker.HasRange());
+    EXPECT_TRUE(picker.SetDate({2031, 1, 1}));
+}
+
+TEST_F(UiControls, TimePickerRoundTripsTheTimeAndKeepsTheDate) {
+    CDateTimePicker picker;
+    ASSERT_NE(picker.Create(Host(), 1065, RECT{0, 0, 120, 24}, PickerKind::Time), nullptr);
+    ASSERT_TRUE(picker.SetFormat(L"HH:mm:ss"));
+    ASSERT_TRUE(picker.SetDate({2024, 2, 29}));
+
+    struct Case {
+        const char* name;
+        PickerTime time;
+        bool taken;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {
+        {"morning", {7, 5, 9}, true, L"07:05:09"},
+        {"last second of the day", {23, 59, 59}, true, L"23:59:59"},
+        {"midnight", {0, 0, 0}, true, L"00:00:00"},
+        {"hour 24", {24, 0, 0}, false, L"00:00:00"},
+        {"minute 60", {12, 60, 0}, false, L"00:00:00"},
+        {"negative second", {12, 0, -1}, false, L"00:00:00"},
+    };
+    PickerTime expected = picker.Time();
+    for (const Case& c : cases) {
+        EXPECT_EQ(picker.SetTime(c.time), c.taken) << c.name;
+        if (c.taken) expected = c.time;
+        EXPECT_EQ(picker.Time(), expected) << c.name;
+        EXPECT_EQ(TextOf(picker.Hwnd()), c.shown) << c.name;
+        EXPECT_EQ(picker.Date(), (PickerDate{2024, 2, 29})) << c.name;
+    }
+
+    // A picker of a template: attached, it answers the same way.
+    HWND other = CreateWindowExW(0, DATETIMEPICK_CLASSW, L"", WS_CHILD | DTS_TIMEFORMAT, 0, 30, 120, 24, Host(),
+                                 nullptr, nullptr, nullptr);
+    CDateTimePicker attached;
+    ASSERT_TRUE(attached.Attach(other));
+    EXPECT_FALSE(attached.Attach(other));
+    SYSTEMTIME value = {};
+    value.wYear = 2008;
+    value.wMonth = 8;
+    value.wDay = 8;
+    value.wHour = 20;
+    value.wMinute = 8;
+    ASSERT_TRUE(attached.SetValue(value));
+    EXPECT_EQ(attached.Date(), (PickerDate{2008, 8, 8}));
+    EXPECT_EQ(attached.Time(), (PickerTime{20, 8, 0}));
 }
 
 // ---- brush cache ----------------------------------------------------------------------------
