@@ -16,6 +16,7 @@
 #include "ui/BrushCache_win.h"
 #include "ui/DateTimePicker_win.h"
 #include "ui/Dialog_win.h"
+#include "ui/ListHelpers_win.h"
 #include "ui/ReportList_win.h"
 #include "ui/TabPages_win.h"
 #include "ui/WideText_win.h"
@@ -539,6 +540,70 @@ TEST_F(UiControls, TimePickerRoundTripsTheTimeAndKeepsTheDate) {
     ASSERT_TRUE(attached.SetValue(value));
     EXPECT_EQ(attached.Date(), (PickerDate{2008, 8, 8}));
     EXPECT_EQ(attached.Time(), (PickerTime{20, 8, 0}));
+}
+
+// ---- combo and list helpers ---------------------------------------------------------------
+
+TEST_F(UiControls, ListHelpersRoundTripGbkTextsAndDataInCombosAndListBoxes) {
+    struct Box {
+        const char* name;
+        const wchar_t* className;
+        DWORD style;
+    };
+    const Box boxes[] = {
+        {"drop-down list", L"ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL},
+        {"sorted drop-down list", L"ComboBox", CBS_DROPDOWNLIST | CBS_SORT},
+        {"drop-down", L"ComboBox", CBS_DROPDOWN},
+        {"list box", L"ListBox", LBS_NOTIFY},
+        {"sorted list box", L"ListBox", LBS_NOTIFY | LBS_SORT},
+    };
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.name);
+        HWND box = CreateWindowExW(0, b.className, L"", WS_CHILD | b.style, 0, 0, 150, 200, Host(), nullptr,
+                                   nullptr, nullptr);
+        ASSERT_NE(box, nullptr);
+
+        FillList(box, {"星期日", "倒数第1个", "12月"});
+        EXPECT_EQ(ListItemCount(box), 3);
+        std::vector<std::string> texts;
+        for (int i = 0; i < 3; ++i) {
+            texts.push_back(ListItemText(box, i));
+            // Data is the position in the given list, wherever a sorted box put the text.
+            const std::vector<std::string> given = {"星期日", "倒数第1个", "12月"};
+            EXPECT_EQ(given[static_cast<size_t>(ListItemData(box, i))], texts.back());
+        }
+        EXPECT_EQ(SelectedListItem(box), -1);
+        EXPECT_EQ(SelectedListText(box), "");
+        EXPECT_EQ(SelectedListData(box), -1);
+
+        // Refilled: nothing of the first fill stays.
+        ClearList(box);
+        EXPECT_EQ(ListItemCount(box), 0);
+        EXPECT_GE(AddListItem(box, "低", 5), 0);
+        EXPECT_GE(AddListItem(box, "高", 1), 0);
+        EXPECT_GE(AddListItem(box, "中", 3), 0);
+        EXPECT_EQ(ListItemCount(box), 3);
+
+        EXPECT_TRUE(SelectListData(box, 5));
+        EXPECT_EQ(SelectedListText(box), "低");
+        EXPECT_TRUE(SelectListText(box, "中"));
+        EXPECT_EQ(SelectedListData(box), 3);
+        EXPECT_EQ(ListItemText(box, SelectedListItem(box)), "中");
+        EXPECT_FALSE(SelectListData(box, 4));
+        EXPECT_EQ(SelectedListItem(box), -1);
+        EXPECT_TRUE(SelectListItem(box, 0));
+        EXPECT_FALSE(SelectListText(box, "中等"));
+        EXPECT_EQ(SelectedListItem(box), -1);
+        EXPECT_FALSE(SelectListItem(box, 3));
+        EXPECT_EQ(ListItemData(box, 3), -1);
+        EXPECT_EQ(ListItemText(box, -1), "");
+        DestroyWindow(box);
+    }
+
+    HWND label = CreateWindowExW(0, L"Static", L"", WS_CHILD, 0, 0, 50, 20, Host(), nullptr, nullptr, nullptr);
+    EXPECT_EQ(AddListItem(label, "高", 1), -1);
+    EXPECT_EQ(ListItemCount(label), -1);
+    EXPECT_FALSE(SelectListItem(label, 0));
 }
 
 // ---- brush cache ----------------------------------------------------------------------------
