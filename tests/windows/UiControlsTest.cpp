@@ -19,6 +19,7 @@
 #include "ui/ListHelpers_win.h"
 #include "ui/ReportList_win.h"
 #include "ui/TabPages_win.h"
+#include "ui/TextLabel_win.h"
 #include "ui/WideText_win.h"
 #include "ui/Window_win.h"
 
@@ -604,6 +605,140 @@ TEST_F(UiControls, ListHelpersRoundTripGbkTextsAndDataInCombosAndListBoxes) {
     EXPECT_EQ(AddListItem(label, "高", 1), -1);
     EXPECT_EQ(ListItemCount(label), -1);
     EXPECT_FALSE(SelectListItem(label, 0));
+}
+
+// ---- text label -----------------------------------------------------------------------------
+
+// Pixels of the text colour, and pixels of anything but the back colour (smoothed edges too).
+struct Ink {
+    int exact;
+    int exactBelowFirstLine;
+    int touched;
+};
+
+Ink InkOf(HWND label, COLORREF text, COLORREF back, int lineHeight) {
+    RECT client;
+    GetClientRect(label, &client);
+    DibCanvas canvas(client.right, client.bottom);
+    PrintClient(label, canvas);
+    return {canvas.Count(text, 0, 0, client.right, client.bottom),
+            canvas.Count(text, 0, lineHeight, client.right, client.bottom),
+            client.right * client.bottom - canvas.Count(back, 0, 0, client.right, client.bottom)};
+}
+
+TEST_F(UiControls, TextLabelMakesItsFontFromTheStyle) {
+    CTextLabel label;
+    ASSERT_NE(label.Create(Host(), 1111, RECT{0, 0, 200, 80}, L"提醒"), nullptr);
+    WindowDC screen(nullptr);
+    const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
+
+    struct Case {
+        const char* name;
+        const wchar_t* face;
+        int points;
+        bool bold, italic, underline;
+    };
+    const Case cases[] = {
+        {"default look", L"宋体", 9, false, false, false},
+        {"bold", L"宋体", 12, true, false, false},
+        {"italic and underlined", L"Arial", 20, false, true, true},
+        {"all three", L"黑体", 35, true, true, true},
+    };
+    for (const Case& c : cases) {
+        LabelStyle style;
+        style.face = c.face;
+        style.points = c.points;
+        style.bold = c.bold;
+        style.italic = c.italic;
+        style.underline = c.underline;
+        label.SetStyle(style);
+        ASSERT_NE(label.Font(), nullptr) << c.name;
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(label.Hwnd(), WM_GETFONT, 0, 0)), label.Font()) << c.name;
+        LOGFONTW look = {};
+        ASSERT_NE(GetObjectW(label.Font(), sizeof look, &look), 0) << c.name;
+        EXPECT_STREQ(look.lfFaceName, c.face) << c.name;
+        EXPECT_EQ(look.lfHeight, -MulDiv(c.points, dpi, 72)) << c.name;
+        EXPECT_EQ(look.lfWeight, c.bold ? 700 : 400) << c.name;
+        EXPECT_EQ(look.lfItalic != 0, c.italic) << c.name;
+        EXPECT_EQ(look.lfUnderline != 0, c.underline) << c.name;
+    }
+
+    // A colour is no reason for a new font; a font field is, and the old font is freed.
+    HFONT font = label.Font();
+    LabelStyle style = label.Style();
+    style.text = RGB(200, 0, 0);
+    label.SetStyle(style);
+    EXPECT_EQ(label.Font(), font);
+    style.bold = false;
+    label.SetStyle(style);
+    EXPECT_NE(label.Font(), font);
+    EXPECT_EQ(GetObjectType(font), 0u);
+    font = label.Font();
+    DestroyWindow(label.Hwnd());
+    EXPECT_EQ(label.Hwnd(), nullptr);
+    {
+        CTextLabel shortLived;
+        font = shortLived.Font();
+        ASSERT_NE(font, nullptr);
+    }
+    EXPECT_EQ(GetObjectType(font), 0u);
+}
+
+TEST_F(UiControls, TextLabelPaintsWrappedTextInItsColoursAndRepaintsOnChange) {
+    CTextLabel label;
+    HWND hwnd = label.Create(Host(), 1111, RECT{0, 0, 160, 90});
+    ASSERT_NE(hwnd, nullptr);
+    const COLORREF ink = RGB(0, 0, 160), paper = RGB(255, 255, 200);
+    LabelStyle style;
+    style.points = 12;
+    style.text = ink;
+    style.back = paper;
+    label.SetStyle(style);
+    // One run of Chinese without spaces, far wider than the label.
+    label.SetText(std::string("今天下午三点在三楼会议室开会，请带上上周的报告和笔记本电脑"));
+
+    TEXTMETRICW metrics = {};
+    {
+        WindowDC dc(hwnd);
+        SelectGuard font(dc.get(), label.Font());
+        GetTextMetricsW(dc.get(), &metrics);
+    }
+    const int line = metrics.tmHeight;
+    ASSERT_GT(line, 0);
+
+    DibCanvas canvas(160, 90);
+    PrintClient(hwnd, canvas);
+    EXPECT_EQ(canvas.At(159, 89), paper);
+    EXPECT_EQ(canvas.At(0, 0), paper);
+    const Ink wrapped = InkOf(hwnd, ink, paper, line);
+    EXPECT_GT(wrapped.exact, 50);
+    EXPECT_GT(wrapped.exactBelowFirstLine, 20) << "the text did not wrap onto a second line";
+
+    // On one line, a heavier or larger font covers more: the label draws in its own font.
+    label.SetText(L"开会");
+    const int plain = InkOf(hwnd, ink, paper, line).touched;
+    style.bold = true;
+    label.SetStyle(style);
+    EXPECT_GT(InkOf(hwnd, ink, paper, line).touched, plain * 11 / 10) << "bold";
+    style.bold = false;
+    style.points = 20;
+    label.SetStyle(style);
+    EXPECT_GT(InkOf(hwnd, ink, paper, line).touched, plain * 2) << "20 points";
+
+    // Every change marks the label for painting, once it is on the screen.
+    ShowWindow(Host(), SW_SHOWNOACTIVATE);
+    UpdateWindow(Host());
+    const std::vector<std::function<void()>> changes = {
+        [&] { style.back = RGB(255, 255, 255); label.SetStyle(style); },
+        [&] { style.italic = true; label.SetStyle(style); },
+        [&] { label.SetText(L"新的提醒"); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        ValidateRect(hwnd, nullptr);
+        changes[i]();
+        EXPECT_TRUE(GetUpdateRect(hwnd, nullptr, FALSE)) << "change " << i;
+    }
+    ShowWindow(Host(), SW_HIDE);
 }
 
 // ---- brush cache ----------------------------------------------------------------------------
