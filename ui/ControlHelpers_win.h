@@ -1,0 +1,24 @@
+// Small pieces every control class of ui/ needs.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace rilo {
+
+// Creates a visible child control of `className` with the control id `id` at `rect` (in the
+// parent's client coordinates) and hands it to `attach`; a control that `attach` refuses is
+// destroyed again. nullptr on failure.
+HWND CreateChildControl(const wchar_t* className, const std::wstring& text, DWORD style, DWORD exStyle,
+                        HWND parent, int id, const RECT& rect, const std::function<bool(HWND)>& attach);
+
+// The window's text, whatever its length.
+std::wstring WindowText(HWND window);
+
+// Draws `text` in `font` and `colour` over what is already there (DrawTextW `format`), and
+// leaves the context's font, colour and background mode as they were.
+void DrawControlText(HDC dc, const std::wstring& text, RECT rect, HFONT font, COLORREF colour, UINT format);
+
+}  // namespace rilo
