@@ -1,6 +1,6 @@
 #include "ui/Controls_win.h"
 
-#include "ui/DataExchange_win.h"
+#include "ui/ControlHelpers_win.h"
 #include "ui/Gdi_win.h"
 
 namespace rilo {
@@ -221,7 +221,7 @@ void CIconButton::Draw(HDC dc, const RECT& rect) const {
 
     const bool enabled = Hwnd() == nullptr || IsWindowEnabled(Hwnd());
     const int shift = IsPressed() ? 1 : 0;
-    const std::wstring text = Hwnd() != nullptr ? WindowTextOf(Hwnd()) : std::wstring();
+    const std::wstring text = Hwnd() != nullptr ? WindowText(Hwnd()) : std::wstring();
     const int height = rect.bottom - rect.top;
     int x = text.empty() ? rect.left + (rect.right - rect.left - kIconSize) / 2 : rect.left + 2;
     const int y = rect.top + (height - kIconSize) / 2;
@@ -373,7 +373,7 @@ void CLinkLabel::Paint(HDC dc) const {
     auto* brush = reinterpret_cast<HBRUSH>(
         SendMessageW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(Hwnd())));
     FillRect(dc, &client, brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE));
-    const std::wstring text = WindowTextOf(Hwnd());
+    const std::wstring text = WindowText(Hwnd());
     Selection useFont(dc, hovered_ && underlined_ != nullptr ? underlined_ : CurrentFont());
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColour = SetTextColor(dc, hovered_ ? hover_ : normal_);

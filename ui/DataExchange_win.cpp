@@ -1,6 +1,7 @@
 #include "ui/DataExchange_win.h"
 
 #include "base/TextCodec.h"
+#include "ui/ControlHelpers_win.h"
 #include "ui/WideText_win.h"
 
 namespace rilo {
@@ -24,15 +25,8 @@ int GetRadioIndex(HWND dialog, int firstId, int lastId) {
 
 void SetItemTextGbk(HWND dialog, int id, const std::string& gbk) { SetDlgItemTextW(dialog, id, Wide(gbk).c_str()); }
 
-std::wstring WindowTextOf(HWND window) {
-    const int length = GetWindowTextLengthW(window);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, &text[0], length + 1)));
-    return text;
-}
-
 std::string GetItemTextGbk(HWND dialog, int id, std::size_t maxBytes) {
-    const std::string text = Gbk(WindowTextOf(GetDlgItem(dialog, id)));
+    const std::string text = Gbk(WindowText(GetDlgItem(dialog, id)));
     return maxBytes == std::string::npos ? text : TruncateGbk(text, maxBytes);
 }
 

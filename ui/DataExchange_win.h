@@ -23,7 +23,6 @@ int GetRadioIndex(HWND dialog, int firstId, int lastId);
 void SetItemTextGbk(HWND dialog, int id, const std::string& gbk);
 // At most `maxBytes` GBK bytes, never half a character.
 std::string GetItemTextGbk(HWND dialog, int id, std::size_t maxBytes = std::string::npos);
-std::wstring WindowTextOf(HWND window);
 
 void EnableItems(HWND dialog, std::initializer_list<int> ids, bool enabled);
 

@@ -47,8 +47,9 @@ protected:
     virtual bool OnNotify(const NMHDR* header, LRESULT* result);
     using NotifyRoute = std::function<bool(const NMHDR* header, LRESULT* result)>;
     void AddNotifyRoute(NotifyRoute route) { notifyRoutes_.push_back(std::move(route)); }
-    // WM_CTLCOLOR*: the brush for the control's background, or null for the system's colours.
-    virtual HBRUSH OnCtlColor(HDC, HWND /*control*/, UINT /*message*/) { return nullptr; }
+    // WM_CTLCOLOR*: the brush for the control's background as the dialog procedure returns it
+    // (CBrushCache::Answer gives it whole), or 0 for the system's colours.
+    virtual INT_PTR OnCtlColor(HDC, HWND /*control*/, UINT /*message*/) { return 0; }
     // Dialog procedure semantics: TRUE when handled. Messages whose result is not the return
     // value (WM_NCHITTEST, WM_NOTIFY results) answer through SetResult.
     virtual INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
