@@ -22,7 +22,9 @@ BOOL CAboutDialog::OnInitDialog() {
     SetItemTextGbk(Hwnd(), IDC_ABOUT_VERSION, kVersion);
     SetItemTextGbk(Hwnd(), IDC_ABOUT_NOTICE,
                    "Rilo日历显示是一款免费软件，可以使用任何功能无限制，但是请你点击一下广告支持作者");
-    return TRUE;
+    // "确定" has the focus, not the version field, whose text would show selected.
+    SetFocus(Item(IDC_ABOUT_OK));
+    return FALSE;
 }
 
 bool CAboutDialog::OnCommand(int id, int code, HWND control) {

@@ -177,6 +177,15 @@ menu_dismiss
 visible "$MAIN_TITLE" || fail "the main window went with its menu"
 echo "ok: the button menu opens with its first item highlighted and closes; screenshot button_menu.png"
 
+# The dialogs: one file of steps per subsystem, tests/e2e/steps_NAME.sh defining steps_NAME.
+for steps_file in "$HERE"/steps_*.sh; do
+    # shellcheck source=/dev/null
+    . "$steps_file"
+    name=${steps_file##*/steps_}
+    "steps_${name%.sh}"
+    visible "$MAIN_TITLE" || fail "the main window went during the steps of ${name%.sh}"
+done
+
 # Quit: the tray menu's last item, "退出", by the pointer (see lib.sh for why not the keys),
 # then yes.
 open_tray_menu
