@@ -42,7 +42,7 @@ steps_shell() {
     wait_window_gone '系统配置' || fail "关闭 left the settings dialog open"
     # The pointer off the grid, so no day's tooltip covers the picture.
     xdotool mousemove "$((mx + 300))" "$((my + 10))" 2>/dev/null
-    wait_for "$E2E_LIMIT" "no tooltip over the grid" bash -c "! '$E2E_WINE_RUN' '$E2E_HELPER' shown RiloHtmlTooltip >/dev/null 2>&1"
+    wait_for "$E2E_LIMIT" "no tooltip over the grid" tooltip_gone
     steady_shot "$SHOTS/main_window_no_grid.png" "$mx" "$my" "$mw" "$mh" || fail "no steady main window"
     echo "ok: 应用 stores the grid-line box ($before -> $(setting s_gridline)) and the grid redraws at once; screenshot main_window_no_grid.png"
 
