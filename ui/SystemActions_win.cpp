@@ -1,5 +1,7 @@
 #include "ui/SystemActions_win.h"
 
+#include <mmsystem.h>
+
 namespace rilo {
 
 INT_PTR WindowsSystemActions::ShellOpen(HWND owner, const std::wstring& file, const std::wstring& parameters,
@@ -54,6 +56,62 @@ bool WindowsSystemActions::ReadRegistryText(HKEY hive, const std::wstring& subKe
     }
     RegCloseKey(key);
     return status == ERROR_SUCCESS;
+}
+
+namespace {
+// The result of a call that sets the last error on failure.
+bool Done(BOOL ok, DWORD* error) {
+    if (error) *error = ok ? ERROR_SUCCESS : GetLastError();
+    return ok != FALSE;
+}
+}  // namespace
+
+bool WindowsSystemActions::PlaySoundFile(const std::wstring& path, DWORD flags) {
+    return PlaySoundW(path.c_str(), nullptr, flags | SND_FILENAME) != FALSE;
+}
+
+void WindowsSystemActions::StopSound() { PlaySoundW(nullptr, nullptr, 0); }
+
+bool WindowsSystemActions::ExitWindowsSession(UINT flags, DWORD* error) { return Done(ExitWindowsEx(flags, 0), error); }
+
+bool WindowsSystemActions::LockWorkstation(DWORD* error) {
+    using LockCall = BOOL(WINAPI*)();
+    HMODULE user32 = GetModuleHandleW(L"User32");
+    auto lock = user32 ? reinterpret_cast<LockCall>(reinterpret_cast<void*>(GetProcAddress(user32, "LockWorkStation")))
+                       : nullptr;
+    if (!lock) {
+        if (error) *error = ERROR_PROC_NOT_FOUND;
+        return false;
+    }
+    return Done(lock(), error);
+}
+
+bool WindowsSystemActions::RestartComputer(DWORD* error) {
+    wchar_t empty[] = L"";
+    return Done(InitiateSystemShutdownW(nullptr, empty, 30, FALSE, TRUE), error);
+}
+
+bool WindowsSystemActions::SetShutdownPrivilege(bool enabled) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return false;
+    TOKEN_PRIVILEGES privileges{};
+    privileges.PrivilegeCount = 1;
+    privileges.Privileges[0].Attributes = enabled ? SE_PRIVILEGE_ENABLED : 0;
+    bool ok = LookupPrivilegeValueW(nullptr, L"SeShutdownPrivilege", &privileges.Privileges[0].Luid) != FALSE;
+    if (ok) {
+        AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
+        ok = GetLastError() == ERROR_SUCCESS;
+    }
+    CloseHandle(token);
+    return ok;
+}
+
+bool WindowsSystemActions::SetLocalClock(const SYSTEMTIME& local, DWORD* error) {
+    return Done(SetLocalTime(&local), error);
+}
+
+bool WindowsSystemActions::SetTimeZone(const TIME_ZONE_INFORMATION& zone, DWORD* error) {
+    return Done(SetTimeZoneInformation(&zone), error);
 }
 
 namespace {

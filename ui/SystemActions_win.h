@@ -26,6 +26,26 @@ public:
     // False when the value is missing or not a string.
     virtual bool ReadRegistryText(HKEY hive, const std::wstring& subKey, const std::wstring& name,
                                   std::wstring* value) = 0;
+
+    // PlaySoundW of a file with SND_* flags (SND_FILENAME is added); false when it would not play.
+    virtual bool PlaySoundFile(const std::wstring& path, DWORD flags) = 0;
+    // Ends whatever sound is playing.
+    virtual void StopSound() = 0;
+
+    // The computer actions. Each returns false with the system's error number on failure.
+    // ExitWindowsEx with the flags and no reason (log off, power off).
+    virtual bool ExitWindowsSession(UINT flags, DWORD* error) = 0;
+    // LockWorkStation, looked up in user32 at each call; missing: ERROR_PROC_NOT_FOUND.
+    virtual bool LockWorkstation(DWORD* error) = 0;
+    // InitiateSystemShutdown of this computer: no message, 30 seconds, nothing forced, restart.
+    virtual bool RestartComputer(DWORD* error) = 0;
+    // Enables or disables the process's "SeShutdownPrivilege"; true when the token could be
+    // opened and the adjustment reported no error.
+    virtual bool SetShutdownPrivilege(bool enabled) = 0;
+
+    // The computer's clock and time zone.
+    virtual bool SetLocalClock(const SYSTEMTIME& local, DWORD* error) = 0;
+    virtual bool SetTimeZone(const TIME_ZONE_INFORMATION& zone, DWORD* error) = 0;
 };
 
 // The real system calls.
@@ -40,6 +60,14 @@ public:
                              DWORD* error) override;
     bool ReadRegistryText(HKEY hive, const std::wstring& subKey, const std::wstring& name,
                           std::wstring* value) override;
+    bool PlaySoundFile(const std::wstring& path, DWORD flags) override;
+    void StopSound() override;
+    bool ExitWindowsSession(UINT flags, DWORD* error) override;
+    bool LockWorkstation(DWORD* error) override;
+    bool RestartComputer(DWORD* error) override;
+    bool SetShutdownPrivilege(bool enabled) override;
+    bool SetLocalClock(const SYSTEMTIME& local, DWORD* error) override;
+    bool SetTimeZone(const TIME_ZONE_INFORMATION& zone, DWORD* error) override;
 };
 
 // Never null: the real system actions unless set otherwise (nullptr restores them).

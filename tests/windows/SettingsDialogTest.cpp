@@ -18,6 +18,7 @@
 #include "store/Database.h"
 #include "store/Settings.h"
 #include "tests/support/ModalDriver_win.h"
+#include "tests/support/RecordingActions_win.h"
 #include "tests/support/RecordingPrompts_win.h"
 #include "tests/support/TestFiles.h"
 #include "ui/SystemActions_win.h"
@@ -46,14 +47,9 @@ std::wstring RunValue(HKEY hive) {
     return value;
 }
 
-// The real registry; the tray icon and the shell's open verb recorded.
-class TrayRecorder : public WindowsSystemActions {
+// The real registry of the test's prefix, which a test may make refuse writes; all else recorded.
+class TrayRecorder : public test::RecordingSystemActions {
 public:
-    INT_PTR ShellOpen(HWND, const std::wstring& file, const std::wstring&, const std::wstring&, int) override {
-        opened.push_back(file);
-        return openResult;
-    }
-    bool NotifyIcon(DWORD, NOTIFYICONDATAW*) override { return true; }
     bool WriteRegistryText(HKEY hive, const std::wstring& key, const std::wstring& name, const std::wstring& value,
                            DWORD* error) override {
         if (refuseWrites) {
@@ -62,8 +58,6 @@ public:
         }
         return WindowsSystemActions::WriteRegistryText(hive, key, name, value, error);
     }
-    std::vector<std::wstring> opened;
-    INT_PTR openResult = 42;
     bool refuseWrites = false;
 };
 
@@ -277,8 +271,8 @@ TEST_F(SettingsDialogTest, AboutShowsTheVersionAndItsHelpButtonTellsAMissingHelp
     });
     SendMessageW(main, WM_COMMAND, ID_MENU_ABOUT, 0);
     ASSERT_TRUE(driver.Ran());
-    ASSERT_EQ(actions_.opened.size(), 1u);
-    EXPECT_EQ(actions_.opened[0], L"C:\\rilo\\RiloCalendar.chm");
+    ASSERT_EQ(actions_.Of("open").size(), 1u);
+    EXPECT_EQ(actions_.Of("open")[0].text, L"C:\\rilo\\RiloCalendar.chm");
     EXPECT_EQ(prompts_.Count("打开帮助文件出错"), 1);
 }
 

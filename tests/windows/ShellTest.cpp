@@ -15,6 +15,7 @@
 #include "shell/MainDialog_win.h"
 #include "store/Settings.h"
 #include "tests/support/DibCanvas_win.h"
+#include "tests/support/RecordingActions_win.h"
 #include "tests/support/TestFiles.h"
 #include "ui/Prompts_win.h"
 #include "ui/SystemActions_win.h"
@@ -24,7 +25,7 @@ namespace rilo {
 namespace {
 
 // The system's actions and the user's answers, both recorded.
-class RecordingActions : public SystemActions, public Prompts {
+class RecordingActions : public test::RecordingSystemActions, public Prompts {
 public:
     struct Open {
         std::wstring file;
@@ -48,8 +49,6 @@ public:
         ADD_FAILURE() << "the main window writes no registry value";
         return false;
     }
-    bool DeleteRegistryValue(HKEY, const std::wstring&, const std::wstring&, DWORD*) override { return true; }
-    bool ReadRegistryText(HKEY, const std::wstring&, const std::wstring&, std::wstring*) override { return false; }
     bool NotifyIcon(DWORD message, NOTIFYICONDATAW* data) override {
         EXPECT_EQ(data->uID, kTrayIconId);
         if (message == NIM_ADD) {
