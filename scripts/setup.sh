@@ -21,6 +21,10 @@ PACKAGES=(
     xvfb xauth xdotool imagemagick fonts-wqy-zenhei
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev sqlite3 tcl dpkg-dev
+    # the alarm sound and the speaking clock's words are made by the build
+    sox espeak-ng
+    # dated events that the history data set is written from
+    calendar
 )
 # The machine image may bring its own Node.js with npm; Debian's is only a fallback.
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
