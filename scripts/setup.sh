@@ -96,12 +96,15 @@ if [ ! -s "$BENCHMARK_DIR/CMakeLists.txt" ] || [ ! -s "$BENCHMARK_DIR/include/be
     rm -rf "$WORK"
 fi
 
-# 4. The astronomy library of the solar-term generator (versions pinned in package-lock.json).
-GEN="$ROOT/data/solarterms"
-if [ -f "$GEN/package.json" ] && [ ! -d "$GEN/node_modules/astronomia" ]; then
-    say "installing the solar-term generator's npm packages"
-    (cd "$GEN" && npm ci --no-audit --no-fund --silent)
-fi
+# 4. The astronomy library of the solar-term generator and the calendar library the side-by-side
+#    check compares with (versions pinned in their package-lock.json).
+for pair in "data/solarterms:astronomia" "bench/sidebyside:lunar-javascript"; do
+    dir="$ROOT/${pair%%:*}" package="${pair##*:}"
+    if [ -f "$dir/package.json" ] && [ ! -d "$dir/node_modules/$package" ]; then
+        say "installing the npm packages of ${pair%%:*}"
+        (cd "$dir" && npm ci --no-audit --no-fund --silent)
+    fi
+done
 
 # 5. A Wine prefix of the build's own, with Chinese font replacements.
 export WINEPREFIX="$BUILD/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
