@@ -21,6 +21,7 @@ PACKAGES=(
     xvfb xauth xdotool imagemagick fonts-wqy-zenhei
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev sqlite3 tcl dpkg-dev
+    libclang-rt-14-dev
 )
 # The machine image may bring its own Node.js with npm; Debian's is only a fallback.
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
