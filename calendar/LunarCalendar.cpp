@@ -6,9 +6,9 @@ namespace {
 // One word per lunar year 1900-2100. Bits 15..4: regular months 1..12 (set = 30 days);
 // bits 3..0: the leap month, 0 for none, 0xF for none while marking that the previous
 // year's leap month has 30 days.
-// 1914, 2089 and 2097 follow the published calendar (a 29/30-day pair swapped in each).
-const std::uint32_t kLunarYearInfo[201] = {
-    0x4BD8, 0x4AE0, 0xA570, 0x54D5, 0xD260, 0xD950, 0x5554, 0x56AF, 0x9AD0, 0x55D2,  // 1900
+// 1906, 1914, 2089 and 2097 follow the published calendar (a 29/30-day pair swapped in each).
+constexpr std::uint32_t kLunarYearInfo[201] = {
+    0x4BD8, 0x4AE0, 0xA570, 0x54D5, 0xD260, 0xD950, 0x6554, 0x56AF, 0x9AD0, 0x55D2,  // 1900
     0x4AE0, 0xA5B6, 0xA4D0, 0xD250, 0xD255, 0xB54F, 0xD6A0, 0xADA2, 0x95B0, 0x4977,  // 1910
     0x497F, 0xA4B0, 0xB4B5, 0x6A50, 0x6D40, 0xAB54, 0x2B6F, 0x9570, 0x52F2, 0x4970,  // 1920
     0x6566, 0xD4A0, 0xEA50, 0x6A95, 0x5ADF, 0x2B60, 0x86E3, 0x92EF, 0xC8D7, 0xC95F,  // 1930
@@ -31,9 +31,9 @@ const std::uint32_t kLunarYearInfo[201] = {
     0xD520,                                                                          // 2100
 };
 
-bool InTable(int lunarYear) { return lunarYear >= kLunarFirstYear && lunarYear <= kLunarLastYear; }
+constexpr bool InTable(int lunarYear) { return lunarYear >= kLunarFirstYear && lunarYear <= kLunarLastYear; }
 
-std::uint32_t Info(int lunarYear) { return kLunarYearInfo[lunarYear - kLunarFirstYear]; }
+constexpr std::uint32_t Info(int lunarYear) { return kLunarYearInfo[lunarYear - kLunarFirstYear]; }
 
 const int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
@@ -41,34 +41,60 @@ const int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr std::int64_t kFirstDay = DaysFromCivil(1900, 1, 31);
 constexpr std::int64_t kLastDay = DaysFromCivil(2101, 1, 28);
 
-}  // namespace
-
-int LunarLeapMonth(int lunarYear) {
-    if (!InTable(lunarYear)) return 0;
+// Unchecked readings of a year's word, for years inside the table.
+constexpr int LeapMonthOf(int lunarYear) {
     const int nibble = static_cast<int>(Info(lunarYear) & 0xF);
     return nibble == 0xF ? 0 : nibble;
 }
 
-int LunarLeapDays(int lunarYear) {
-    if (LunarLeapMonth(lunarYear) == 0) return 0;
+constexpr int LeapDaysOf(int lunarYear) {
+    if (LeapMonthOf(lunarYear) == 0) return 0;
     // The size of a leap month is kept in the following year's word.
-    const bool long30 = InTable(lunarYear + 1) && (Info(lunarYear + 1) & 0xF) == 0xF;
-    return long30 ? 30 : 29;
+    return InTable(lunarYear + 1) && (Info(lunarYear + 1) & 0xF) == 0xF ? 30 : 29;
 }
 
-int LunarMonthDays(int lunarYear, int month) {
-    if (!InTable(lunarYear) || month < 1 || month > 12) return 0;
+constexpr int MonthDaysOf(int lunarYear, int month) {
     return (Info(lunarYear) & (0x10000u >> month)) ? 30 : 29;
 }
 
-int LunarYearDays(int lunarYear) {
-    if (!InTable(lunarYear)) return 0;
+constexpr int YearDaysOf(int lunarYear) {
     // 29 days for each of the twelve regular months, one more for each long one (bits 15..4).
-    std::uint32_t longMonths = Info(lunarYear) & 0xFFF0;
     int days = 348;
-    for (; longMonths; longMonths &= longMonths - 1) ++days;
-    return days + LunarLeapDays(lunarYear);
+    for (std::uint32_t longMonths = Info(lunarYear) & 0xFFF0; longMonths; longMonths &= longMonths - 1) ++days;
+    return days + LeapDaysOf(lunarYear);
 }
+
+// The day number of every lunar new year, worked out by the compiler from the table above, so
+// that a conversion finds its year at once instead of summing the years before it.
+struct YearStarts {
+    std::int64_t day[kLunarLastYear - kLunarFirstYear + 2] = {};  // the last: one past the table
+};
+
+constexpr YearStarts MakeYearStarts() {
+    YearStarts starts;
+    starts.day[0] = kFirstDay;
+    for (int y = kLunarFirstYear; y <= kLunarLastYear; ++y) {
+        starts.day[y - kLunarFirstYear + 1] = starts.day[y - kLunarFirstYear] + YearDaysOf(y);
+    }
+    return starts;
+}
+
+constexpr YearStarts kYearStarts = MakeYearStarts();
+static_assert(kYearStarts.day[kLunarLastYear - kLunarFirstYear + 1] == kLastDay + 1,
+              "the year table must end on 2101-01-28");
+
+}  // namespace
+
+int LunarLeapMonth(int lunarYear) { return InTable(lunarYear) ? LeapMonthOf(lunarYear) : 0; }
+
+int LunarLeapDays(int lunarYear) { return InTable(lunarYear) ? LeapDaysOf(lunarYear) : 0; }
+
+int LunarMonthDays(int lunarYear, int month) {
+    if (!InTable(lunarYear) || month < 1 || month > 12) return 0;
+    return MonthDaysOf(lunarYear, month);
+}
+
+int LunarYearDays(int lunarYear) { return InTable(lunarYear) ? YearDaysOf(lunarYear) : 0; }
 
 bool InLunarRange(int year, int month, int day) {
     if (!IsValidDate(year, month, day)) return false;
@@ -81,53 +107,28 @@ int SolarToLunar(int year, int month, int day, int* lunarYear, int* lunarMonth, 
     *lunarYear = *lunarMonth = *lunarDay = *leap = 0;
     if (!InLunarRange(year, month, day)) return 0;
 
-    std::int64_t offset = DaysFromCivil(year, month, day) - kFirstDay;
-    int lastLength = 0;
-    int y = kLunarFirstYear;
-    while (offset > 0 && y <= kLunarLastYear) {
-        lastLength = LunarYearDays(y);
-        offset -= lastLength;
-        ++y;
-    }
-    if (offset < 0) {
-        offset += lastLength;
-        --y;
-    }
+    // A lunar year begins between January 21 and February 20 of the Gregorian year of its number.
+    const std::int64_t n = DaysFromCivil(year, month, day);
+    int y = year < kLunarLastYear ? year : kLunarLastYear;
+    if (n < kYearStarts.day[y - kLunarFirstYear]) --y;
+    int offset = static_cast<int>(n - kYearStarts.day[y - kLunarFirstYear]);
 
-    // The leap month is walked as an extra month after regular month `leapMonth`;
-    // while it is walked, m holds the leap month's number.
-    const int leapMonth = LunarLeapMonth(y);
-    int inLeap = 0;
-    int m = 1;
-    while (offset > 0 && m <= 12) {
-        if (leapMonth > 0 && m == leapMonth + 1 && inLeap == 0) {
-            inLeap = 1;
-            --m;
-            lastLength = LunarLeapDays(y);
-        } else {
-            lastLength = LunarMonthDays(y, m);
+    // The leap month follows the regular month of its number.
+    const int leapMonth = LeapMonthOf(y);
+    for (int m = 1; m <= 12; ++m) {
+        for (int inLeap = 0; inLeap <= (m == leapMonth ? 1 : 0); ++inLeap) {
+            const int length = inLeap ? LeapDaysOf(y) : MonthDaysOf(y, m);
+            if (offset < length) {
+                *lunarYear = y;
+                *lunarMonth = m;
+                *lunarDay = offset + 1;
+                *leap = inLeap;
+                return 1;
+            }
+            offset -= length;
         }
-        if (inLeap == 1 && m == leapMonth + 1) inLeap = 0;
-        offset -= lastLength;
-        ++m;
     }
-    if (offset == 0 && leapMonth > 0 && m == leapMonth + 1) {
-        if (inLeap == 1) {
-            inLeap = 0;
-        } else {
-            inLeap = 1;
-            --m;
-        }
-    } else if (offset < 0) {
-        offset += lastLength;
-        --m;
-    }
-
-    *lunarYear = y;
-    *lunarMonth = m;
-    *lunarDay = static_cast<int>(offset) + 1;
-    *leap = inLeap;
-    return 1;
+    return 0;  // not reached: the year's months add up to its length
 }
 
 LunarDate SolarToLunar(int year, int month, int day) {

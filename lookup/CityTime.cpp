@@ -15,15 +15,16 @@ namespace {
 
 const char* const kSelectStatement =
     "SELECT c_id, c_cityzone, c_cityname, c_countryname FROM citytime";
-// LIKE with "%" on both sides; the search text is escaped so that it matches only itself.
-const char* const kCityCondition = "c_cityname LIKE ? ESCAPE '\\'";
-const char* const kCountryCondition = "c_countryname LIKE ? ESCAPE '\\'";
+// LIKE with "%" on both sides; the search text is escaped so that it matches only itself. The
+// escape character is below 0x40, where no GBK trail byte lies (see GbkLikeLiteral).
+const char* const kCityCondition = "c_cityname LIKE ? ESCAPE '!'";
+const char* const kCountryCondition = "c_countryname LIKE ? ESCAPE '!'";
 const char* const kInsertStatement =
     "INSERT INTO citytime(c_cityzone, c_cityname, c_countryname) VALUES(?, ?, ?)";
 const char* const kDeleteStatement = "DELETE FROM citytime WHERE c_id = ?";
 
 std::string ContainsPattern(const std::string& text) {
-    return "%" + GbkLikeLiteral(text, '\\') + "%";
+    return "%" + GbkLikeLiteral(text, '!') + "%";
 }
 
 std::string KeptName(const std::string& text) {

@@ -1,6 +1,7 @@
 #include "reminders/Scheduling.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <ctime>
 
@@ -20,18 +21,22 @@ bool g_checking = false;  // a due check is running (its firing may sit in a mod
 
 // Day steps count calendar days at the wall-clock time of day, which is what 86400-second
 // steps give wherever the clock never shifts, and stays right across a daylight-saving change.
-TimeValue DaysLater(const std::tm& from, int days, int hour, int minute, int second) {
+// -1 for a day count beyond what the C library's day field holds: a damaged row's alarm millions
+// of years from now would otherwise wrap the count and step for ever.
+TimeValue DaysLater(const std::tm& from, long long days, int hour, int minute, int second) {
+    const long long mday = from.tm_mday + days;
+    if (mday > std::numeric_limits<int>::max() || mday < std::numeric_limits<int>::min()) return -1;
     std::tm tm{};
     tm.tm_year = from.tm_year;
     tm.tm_mon = from.tm_mon;
-    tm.tm_mday = from.tm_mday + days;
+    tm.tm_mday = static_cast<int>(mday);
     tm.tm_hour = hour;
     tm.tm_min = minute;
     tm.tm_sec = second;
     return FromLocalTime(tm);
 }
 
-TimeValue DaysLater(const std::tm& from, int days) {
+TimeValue DaysLater(const std::tm& from, long long days) {
     return DaysLater(from, days, from.tm_hour, from.tm_min, from.tm_sec);
 }
 
@@ -72,10 +77,10 @@ TimeValue NextRepeat(const ReminderRecord& r, TimeValue old, TimeValue now) {
             if (r.dayInterval == 0) return -1;
             const int step = r.dayInterval;
             long long days = step * (1 + PeriodsToSkip(old, now, step * kDay));
-            TimeValue next = DaysLater(tm, static_cast<int>(days));
+            TimeValue next = DaysLater(tm, days);
             while (next != -1 && next <= now) {
                 days += step;
-                next = DaysLater(tm, static_cast<int>(days));
+                next = DaysLater(tm, days);
             }
             return next;
         }
@@ -84,16 +89,16 @@ TimeValue NextRepeat(const ReminderRecord& r, TimeValue old, TimeValue now) {
             // The first step lands on a flagged weekday; from there a cycle of 7 x interval days
             // comes back to the same place in the pattern, so whole cycles can be skipped.
             long long days = DaysToNextWeekday(r.weekdays, r.weekInterval, tm.tm_wday);
-            TimeValue next = DaysLater(tm, static_cast<int>(days));
+            TimeValue next = DaysLater(tm, days);
             const int cycle = 7 * r.weekInterval;
             if (next != -1 && next <= now) {
                 days += cycle * PeriodsToSkip(next, now, cycle * kDay);
-                next = DaysLater(tm, static_cast<int>(days));
+                next = DaysLater(tm, days);
             }
             while (next != -1 && next <= now) {
                 const int weekday = static_cast<int>((tm.tm_wday + days) % 7);
                 days += DaysToNextWeekday(r.weekdays, r.weekInterval, weekday);
-                next = DaysLater(tm, static_cast<int>(days));
+                next = DaysLater(tm, days);
             }
             return next;
         }
@@ -219,7 +224,7 @@ NextAlarm ComputeNextAlarm(const ReminderRecord& record, TimeValue endTime, Time
     const TimeValue repeat = NextRepeat(record, old, now);
     // A rule that cannot advance (no flagged weekday, an interval of 0, a date the C library
     // cannot represent) is switched off rather than left firing at every check.
-    if (repeat <= old || repeat > endTime) {
+    if (repeat == -1 || repeat <= old || repeat > endTime) {
         next.enabled = 0;
         return next;
     }

@@ -25,6 +25,8 @@ PACKAGES=(
     sox espeak-ng
     # dated events that the history data set is written from
     calendar
+    # libFuzzer's engine for the fuzz tree
+    libclang-rt-14-dev
 )
 # The machine image may bring its own Node.js with npm; Debian's is only a fallback.
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
@@ -100,12 +102,15 @@ if [ ! -s "$BENCHMARK_DIR/CMakeLists.txt" ] || [ ! -s "$BENCHMARK_DIR/include/be
     rm -rf "$WORK"
 fi
 
-# 4. The astronomy library of the solar-term generator (versions pinned in package-lock.json).
-GEN="$ROOT/data/solarterms"
-if [ -f "$GEN/package.json" ] && [ ! -d "$GEN/node_modules/astronomia" ]; then
-    say "installing the solar-term generator's npm packages"
-    (cd "$GEN" && npm ci --no-audit --no-fund --silent)
-fi
+# 4. The astronomy library of the solar-term generator and the calendar library the side-by-side
+#    check compares with (versions pinned in their package-lock.json).
+for pair in "data/solarterms:astronomia" "bench/sidebyside:lunar-javascript"; do
+    dir="$ROOT/${pair%%:*}" package="${pair##*:}"
+    if [ -f "$dir/package.json" ] && [ ! -d "$dir/node_modules/$package" ]; then
+        say "installing the npm packages of ${pair%%:*}"
+        (cd "$dir" && npm ci --no-audit --no-fund --silent)
+    fi
+done
 
 # 5. A Wine prefix of the build's own, with Chinese font replacements.
 export WINEPREFIX="$BUILD/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32

@@ -72,6 +72,9 @@ run_tree native -- -DCMAKE_BUILD_TYPE=Release
 run_tree win32 -- -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release
 # The generator check is the same in every tree; run it once.
 run_tree sanitize -E solar_term_table_generated -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRILO_SANITIZE=ON -DRILO_BENCHMARKS=OFF
+# The fuzz targets, RILO_FUZZ_SECONDS each (30 by default), side by side.
+run_tree fuzz -j "$(nproc)" -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRILO_SANITIZE=ON -DRILO_FUZZ=ON -DRILO_BENCHMARKS=OFF \
+    -DRILO_FUZZ_SECONDS="${RILO_FUZZ_SECONDS:-30}"
 
 echo "=== summary"
 printf '%s\n' "${summary[@]}"

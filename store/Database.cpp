@@ -213,6 +213,15 @@ bool Database::HasTable(const std::string& name) {
            t.rows() > 0;
 }
 
+bool Database::CanWrite() {
+    if (!db_ || sqlite3_db_readonly(db_, "main") != 0) return false;
+    if (!sqlite3_get_autocommit(db_)) return true;  // a write transaction is open already
+    // A table made and rolled back writes the first page and the journal and leaves nothing.
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE; CREATE TABLE rilo_write_probe(x);", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
 ReadBatch::ReadBatch(Database& db) : db_(db) {
     if (db_.IsOpen() && sqlite3_get_autocommit(db_.handle())) began_ = db_.Execute("BEGIN") == 1;
 }

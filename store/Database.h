@@ -94,6 +94,11 @@ public:
     long long LastInsertRowId() const;
     int Changes() const;
     bool HasTable(const std::string& name);
+    // True when a change would reach the file. SQLite opens a file it may not write (a read-only
+    // attribute, a folder without the right to write) read-only without saying so, and a folder
+    // that refuses the journal fails only at the first write, so this tries one and takes it back.
+    // A file held by another program counts as writable: that lock passes.
+    bool CanWrite();
     const std::string& LastError() const { return lastError_; }
 
     sqlite3* handle() const { return db_; }

@@ -15,7 +15,8 @@ namespace rilo {
 bool GbkLike(const std::string& pattern, const std::string& text, const std::string& escape = {});
 
 // `text` with "%", "_" and `escape` (one byte) escaped, character by character, so that as a
-// pattern it matches only itself.
+// pattern it matches only itself. Take an escape below 0x40: a byte that can be a GBK trail byte
+// ("\\" is one) would be read as the second half of a stray lead byte before it.
 std::string GbkLikeLiteral(const std::string& text, char escape);
 
 // Makes LIKE (with and without ESCAPE) on `db` use GbkLike. False when SQLite refuses.

@@ -266,10 +266,11 @@ TEST(GbkLike, StepsOverGbkCharacters) {
         EXPECT_EQ(GbkLike(c.pattern, c.text, c.escape), c.expected) << c.pattern << " ~ " << c.text;
     }
     // A literal made of a text matches only that text.
-    for (const char* text : {"100%", "a_b", "c\\d", "\x95\\\x95_", "中国"}) {
-        const std::string literal = GbkLikeLiteral(text, '\\');
-        EXPECT_TRUE(GbkLike(literal, text, "\\")) << text;
-        EXPECT_FALSE(GbkLike(literal, std::string(text) + "x", "\\")) << text;
+    // A stray lead byte before an escaped "%" stays alone (the escape is no trail byte).
+    for (const char* text : {"100%", "a_b", "c\\d", "e!f", "\x95\\\x95_", "中国", "\xC7%"}) {
+        const std::string literal = GbkLikeLiteral(text, '!');
+        EXPECT_TRUE(GbkLike(literal, text, "!")) << text;
+        EXPECT_FALSE(GbkLike(literal, std::string(text) + "x", "!")) << text;
     }
     EXPECT_FALSE(GbkLike(GbkLikeLiteral("a_b", '\\'), "axb", "\\"));
 }

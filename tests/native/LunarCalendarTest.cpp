@@ -15,6 +15,9 @@ struct LunarCase {
 const LunarCase kLunarCases[] = {
     {"table anchor", 1900, 1, 31, 1900, 1, 1, 0},
     {"new year 1901", 1901, 2, 19, 1901, 1, 1, 0},
+    {"1906 has a 30-day third month", 1906, 4, 23, 1906, 3, 30, 0},
+    {"month 4 of 1906 begins", 1906, 4, 24, 1906, 4, 1, 0},
+    {"leap 4 of 1906 begins", 1906, 5, 23, 1906, 4, 1, 1},
     {"new year 1912", 1912, 2, 18, 1912, 1, 1, 0},
     {"new year 1949", 1949, 1, 29, 1949, 1, 1, 0},
     {"new year 1984", 1984, 2, 2, 1984, 1, 1, 0},

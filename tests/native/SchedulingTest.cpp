@@ -132,6 +132,7 @@ ReminderRecord Monthly(TimeValue alarm, int nm) {
 
 TEST(NextAlarm, StepsEachRuleAndSwitchesOffWhenItCannotGoOn) {
     const TimeValue mon = L(2024, 3, 4, 9), fri = L(2024, 3, 8, 9);
+    const TimeValue kAeonsAgo = -1000000000000000LL;
     const struct {
         const char* name;
         ReminderRecord record;
@@ -176,6 +177,9 @@ TEST(NextAlarm, StepsEachRuleAndSwitchesOffWhenItCannotGoOn) {
         {"daily every 0 days", Daily(mon, 0), mon + 5, kFarFuture, mon, 0},
         {"monthly every 0 months", Monthly(mon, 0), mon + 5, kFarFuture, mon, 0},
         {"unknown frequency", Fired(9, mon), mon + 5, kFarFuture, mon, 0},
+        // A damaged row: more days to step than a day count holds. It stops, never hangs.
+        {"daily, alarm 31 million years back", Daily(kAeonsAgo, 1), mon, kFarFuture, kAeonsAgo, 0},
+        {"weekly, alarm 31 million years back", Weekly(kAeonsAgo, kMonFri, 1), mon, kFarFuture, kAeonsAgo, 0},
     };
     for (const auto& c : cases) {
         const NextAlarm next = ComputeNextAlarm(c.record, c.end, c.now);

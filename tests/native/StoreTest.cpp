@@ -87,6 +87,37 @@ TEST(Database, ReadOnlyOpenNeverCreatesOrWrites) {
     EXPECT_EQ(UpgradeSchema(db), 0);  // cannot create the missing tables
 }
 
+TEST(Database, CanWriteTriesAChangeAndTakesItBack) {
+    TempDir dir;
+    Database db;
+    EXPECT_FALSE(db.CanWrite());  // nothing open
+    ASSERT_TRUE(db.Open(dir.File("rw.dll")));
+    ASSERT_EQ(db.Execute("CREATE TABLE t (a)"), 1);
+    EXPECT_TRUE(db.CanWrite());
+    EXPECT_FALSE(db.HasTable("rilo_write_probe"));
+    EXPECT_EQ(db.Execute("INSERT INTO t VALUES (1)"), 1);  // no transaction was left open
+    {
+        ReadBatch batch(db);
+        EXPECT_TRUE(db.CanWrite());
+    }
+    db.Close();
+
+    ASSERT_TRUE(db.OpenReadOnly(dir.File("rw.dll")));
+    EXPECT_FALSE(db.CanWrite());
+    db.Close();
+
+    // A folder that takes no new file: here the journal's name is taken by a folder, so a
+    // change cannot be made.
+    namespace fs = std::filesystem;
+    const fs::path journal = fs::u8path(dir.File("rw.dll-journal"));
+    fs::create_directory(journal);
+    ASSERT_TRUE(db.Open(dir.File("rw.dll")));
+    EXPECT_FALSE(db.CanWrite());
+    EXPECT_EQ(db.Execute("INSERT INTO t VALUES (2)"), 0);
+    fs::remove(journal);
+    EXPECT_TRUE(db.CanWrite());
+}
+
 TEST(UpgradeSchema, NewEmptyFileGetsTablesSettingsAndSkins) {
     MainDatabaseFixture db;
     for (const char* table : {"system", "skin", "festivals", "reminder", "memo", "citytime"}) {
