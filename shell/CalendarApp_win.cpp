@@ -98,9 +98,8 @@ bool CCalendarApp::InitInstance() {
     }
     // Installed where the user may not write, the program would lose every change in silence.
     if (!MainDatabase().CanWrite()) {
-        CurrentSystemActions().ShowMessage(
-            nullptr, Wide("数据文件RiloCalendar.dll不能写入(文件只读或所在文件夹不允许修改), 本次所做的更改将不能保存!"),
-            Wide("错误提示"), MB_OK | MB_ICONWARNING);
+        ShowError(nullptr, "数据文件RiloCalendar.dll不能写入(文件只读或所在文件夹不允许修改), 本次所做的更改将不能保存!",
+                  MB_ICONWARNING);
     }
     UpgradeSchema();
     LoadSettings();
