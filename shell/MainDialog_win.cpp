@@ -55,8 +55,15 @@ HWND FindDescendant(HWND parent, const wchar_t* className) {
 }  // namespace
 
 void ForceForeground(HWND window) {
+    if (!window) return;
     HWND foreground = GetForegroundWindow();
-    if (!foreground || !window) return;
+    // With no foreground window there is no input to attach to, and the system lets a window
+    // come forward as it is; a tray menu needs that to take the keyboard and to close on a
+    // click elsewhere.
+    if (!foreground) {
+        SetForegroundWindow(window);
+        return;
+    }
     const DWORD theirs = GetWindowThreadProcessId(foreground, nullptr);
     const DWORD ours = GetWindowThreadProcessId(window, nullptr);
     if (theirs == ours) return;

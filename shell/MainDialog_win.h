@@ -30,7 +30,8 @@ constexpr int kMainHeight = 436;
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
 // Brings `window` in front of the present foreground window by attaching thread input; does
-// nothing without a foreground window or when it belongs to the window's own thread.
+// nothing when that window belongs to the window's own thread, and without one simply makes
+// `window` the foreground window.
 void ForceForeground(HWND window);
 
 // The client area minus the magenta pixels of the 5 x 5 squares at the four corners of the
