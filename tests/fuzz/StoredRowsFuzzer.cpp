@@ -14,7 +14,7 @@
 #include "reminders/Reminders.h"
 #include "reminders/Scheduling.h"
 #include "render/Markup.h"
-#include "store/Collections.h"
+#include "shell/Collections.h"
 #include "store/Database.h"
 #include "store/Settings.h"
 #include "store/Skins.h"
