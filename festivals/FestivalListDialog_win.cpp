@@ -71,6 +71,7 @@ void CFestivalListDialog::Fill(std::int32_t select) {
         row.data = static_cast<LPARAM>(r.id);
         // At the top, so the rows end newest first.
         const int at = list_.InsertRow(0, row);
+        if (at < 0) continue;
         LVITEMW icon = {};
         icon.mask = LVIF_IMAGE;
         icon.iItem = at;
