@@ -12,6 +12,11 @@
 #define IDC_FESTLIST_SOLAR              1025
 #define IDC_FESTLIST_LUNAR              1026
 #define IDC_FESTLIST_WEEKDAY            1027
+// Type icons of the list's rows: type i shows IDI_FESTIVAL_FIRST + i
+#define IDI_FESTIVAL_FIRST              280
+#define IDI_FESTIVAL_SOLAR              280
+#define IDI_FESTIVAL_LUNAR              281
+#define IDI_FESTIVAL_WEEKDAY            282
 
 // ---- Festival editor dialog ----------------------------------------------------------
 #define IDD_FESTIVAL_EDIT               259

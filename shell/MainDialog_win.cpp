@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "base/Clock.h"
+#include "festivals/FestivalListDialog_win.h"
 #include "notes/Notes.h"
 #include "reminders/Scheduling.h"
 #include "resources/resource.h"
@@ -117,6 +118,10 @@ CMainDialog::CMainDialog(HWND parent, std::wstring programDirectory, ShellAddres
     });
     SetOpener(CommandAction::About, [this](HWND owner) {
         CAboutDialog dialog(programDirectory_, owner);
+        dialog.DoModal();
+    });
+    SetOpener(CommandAction::FestivalList, [](HWND owner) {
+        CFestivalListDialog dialog(owner);
         dialog.DoModal();
     });
 }

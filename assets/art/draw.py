@@ -226,6 +226,23 @@ def sun(c):
     c.stroked(circle(8, 8, 4), circle(8, 8, 3), GOLD, ORANGE)
 
 
+def crescent(c):
+    # The disc less a disc towards the upper right, with a darker rim.
+    c.fill(minus(circle(7.6, 8.4, 6.9), circle(11.4, 5.2, 5.6)), (190, 132, 20))
+    c.fill(minus(circle(7.6, 8.4, 5.9), circle(11.4, 5.2, 6.6)), GOLD)
+
+
+def week_page(c):
+    # A month page with one week row marked: the N-th weekday of a month.
+    c.fill(rounded(1, 2, 15, 15, 1.6), INK)
+    c.fill(rounded(2, 3, 14, 14, 0.8), PAPER)
+    c.fill(rect(2, 3, 14, 6.5), TEAL)
+    c.fill(rect(2.5, 9, 13.5, 11.5), (196, 228, 232))
+    for y in (7.75, 10.25, 12.75):
+        for x in (3.5, 5.75, 8, 10.25, 12.5):
+            c.fill(rect(x - 0.6, y - 0.6, x + 0.6, y + 0.6), TEAL if y == 10.25 else GREY)
+
+
 def people(c):
     back = (96, 176, 130)
     c.fill(circle(10.8, 5.2, 2.3), back)
@@ -305,6 +322,9 @@ ICONS = [
     (192, 'category_anniversary', star, (16, 18, 32)),
     (193, 'category_birthday', cake, (16, 18, 32)),
     (194, 'category_other', other, (16, 18, 32)),
+    (280, 'festival_solar', sun, (16, 18, 32)),
+    (281, 'festival_lunar', crescent, (16, 18, 32)),
+    (282, 'festival_weekday', week_page, (16, 18, 32)),
     (213, 'nav_prev_year', prev_year, (16,)),
     (214, 'nav_next_month', next_month, (16,)),
     (215, 'nav_next_year', next_year, (16,)),

@@ -211,8 +211,10 @@ TEST(ShellCommandTableTest, WhatIsShownAgainAfterADialogCloses) {
         int id;
         unsigned refresh;
     } cases[] = {
-        {"节日设置 redraws the grid", ID_MENU_FESTIVALS, kRefreshGrid},
-        {"编辑节日 redraws nothing", ID_TRAY_FESTIVALS, kRefreshNothing},
+        {"节日设置 shows festivals in the grid, the today line and the desktop calendar", ID_MENU_FESTIVALS,
+         kRefreshGrid | kRefreshTodayLine | kRefreshDeskCalendar},
+        {"编辑节日 from the tray shows them the same", ID_TRAY_FESTIVALS,
+         kRefreshGrid | kRefreshTodayLine | kRefreshDeskCalendar},
         {"reminders show in the grid, the today line and the desktop calendar", ID_TRAY_REMINDERS,
          kRefreshGrid | kRefreshTodayLine | kRefreshDeskCalendar},
         {"a new clock date moves today everywhere", ID_MENU_TIMEDATE,

@@ -1,0 +1,40 @@
+// "自定义节日": the festivals of one binding type at a time, in each festival's colour, with
+// the right-click menu that adds, modifies and deletes them. It closes only through its close
+// box; Enter and Escape are swallowed.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "ui/Dialog_win.h"
+#include "ui/ReportList_win.h"
+
+namespace rilo {
+
+class CFestivalListDialog : public CDialog {
+public:
+    explicit CFestivalListDialog(HWND parent = nullptr);
+
+    int ChosenType() const { return type_; }
+    const CReportList& List() const { return list_; }
+
+protected:
+    BOOL OnInitDialog() override;
+    bool OnCommand(int id, int code, HWND control) override;
+
+private:
+    void BuildColumns();
+    // Fills the list with the chosen type's festivals, newest first; selects `select` if listed.
+    void Fill(std::int32_t select = 0);
+    void ReadChosenType();
+    void AddNewFestival();
+    void EditRow(int row);
+    void DeleteSelected();
+    bool OnListNotify(const NMHDR* header, LRESULT* result);
+
+    CReportList list_;
+    int type_ = 0;
+};
+
+}  // namespace rilo
