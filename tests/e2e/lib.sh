@@ -73,7 +73,7 @@ wait_place() { wait_for "${3:-$E2E_LIMIT}" "the window to reach $2" at_place "$1
 process_gone() { ! kill -0 "$1" 2>/dev/null; }
 
 # setting NAME: the stored value in the copy's database.
-setting() { sqlite3 "$E2E_WORK/RiloCalendar.dll" "SELECT $1 FROM system"; }
+setting() { sqlite3 -cmd ".timeout 3000" "$E2E_WORK/RiloCalendar.dll" "SELECT $1 FROM system"; }
 setting_is() { [ "$(setting "$1")" = "$2" ]; }
 # setting_becomes NAME VALUE [SECONDS]
 setting_becomes() { wait_for "${3:-$E2E_LIMIT}" "setting $1 to become $2" setting_is "$1" "$2"; }

@@ -12,7 +12,7 @@ fest_click() {
 }
 
 # fest_rows WHERE: the stored festivals matching the condition, "type|weekno|enable" each.
-fest_rows() { sqlite3 "$E2E_WORK/RiloCalendar.dll" "SELECT f_type, f_weekno, f_enable FROM festivals WHERE $1"; }
+fest_rows() { sqlite3 -cmd ".timeout 3000" "$E2E_WORK/RiloCalendar.dll" "SELECT f_type, f_weekno, f_enable FROM festivals WHERE $1"; }
 fest_stored() { [ "$(fest_rows "$1")" = "$2" ]; }
 
 # The open menu's first item under the pointer until it shows highlighted, then a click on it.
