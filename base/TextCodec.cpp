@@ -18,6 +18,12 @@ std::string TruncateGbk(const std::string& text, std::size_t maxBytes) {
     return text.substr(0, GbkPrefixLength(text, maxBytes));
 }
 
+bool IsGbkRepresentable(const std::u16string& text) {
+    // Each platform's converter puts "?" (or a look-alike) for what it cannot encode, and that
+    // never reads back as the character it stands for.
+    return GbkToUtf16(Utf16ToGbk(text)) == text;
+}
+
 std::string GbkToUtf8(const std::string& gbk) {
     const std::u16string wide = GbkToUtf16(gbk);
     std::string out;

@@ -27,6 +27,9 @@ PACKAGES=(
     calendar
     # libFuzzer's engine for the fuzz tree
     libclang-rt-14-dev
+    # the help file (chmcmd) and its check (extract_chmLib), the installer and the portable zip,
+    # and the locales of the display-language test
+    fp-utils libchm-bin nsis zip locales
 )
 # The machine image may bring its own Node.js with npm; Debian's is only a fallback.
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
@@ -138,5 +141,17 @@ if [ ! -f "$WINEPREFIX/.rilo-ready-3" ]; then
     wineserver -w || true
     touch "$WINEPREFIX/.rilo-ready-3"
 fi
+
+# 6. The English and the Chinese locale of the display-language test, compiled into the build
+#    (LOCPATH), so the machine's own locale settings stay as they are.
+LOCALES="$DEPS/locale"
+for pair in "en_US:en_US.UTF-8" "zh_CN:zh_CN.UTF-8"; do
+    if [ ! -f "$LOCALES/${pair#*:}/LC_CTYPE" ]; then
+        say "compiling the locale ${pair#*:}"
+        mkdir -p "$LOCALES"
+        localedef -i "${pair%%:*}" -f UTF-8 "$LOCALES/${pair#*:}" 2>/dev/null ||
+            [ -f "$LOCALES/${pair#*:}/LC_CTYPE" ]
+    fi
+done
 
 say "ready"

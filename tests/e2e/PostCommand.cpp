@@ -10,6 +10,8 @@
 //   post_command menus                   one line per visible pop-up menu, the one opened last at
 //                                        the end: "x y width height top bottom", top and bottom
 //                                        the menu's highlighted rows (-1 -1 when none is)
+//   post_command codepage                prints the ANSI and OEM code pages Wine gave this process
+//                                        from its locale, "1252 437" for en_US
 //
 // CHILD is a control id (a number) or a window class such as "#32770". Exit codes: 0 done,
 // 1 the condition asked about does not hold, 2 wrong arguments, 3 no such window.
@@ -177,7 +179,7 @@ int Menus() {
 
 int Usage() {
     Complain(L"usage: post_command post TITLE ID [CHILD] | visible TITLE | rect TITLE [CHILD] | foreground"
-            L" | shown CLASS | menus");
+            L" | shown CLASS | menus | codepage");
     return kUsage;
 }
 
@@ -224,5 +226,9 @@ int wmain(int argc, wchar_t** argv) {
         return kNo;
     }
     if (verb == L"menus" && argc == 2) return Menus();
+    if (verb == L"codepage" && argc == 2) {
+        Print(std::to_wstring(GetACP()) + L" " + std::to_wstring(GetOEMCP()));
+        return kDone;
+    }
     return Usage();
 }

@@ -3,7 +3,7 @@
 # (a window, a highlighted menu row, a stored setting, a process gone), polls it within a
 # bound, and says what it waited for when the bound runs out.
 #
-# Source it after setting:
+# Source it, then call e2e_begin, which sets:
 #   E2E_WINE_RUN  tests/windows/wine-run.sh
 #   E2E_HELPER    the helper post_command.exe of the Windows build
 #   E2E_WORK      the scratch directory holding the program's copy and its database
@@ -15,7 +15,24 @@ E2E_LIMIT=${E2E_LIMIT:-30}
 export LC_ALL=C.UTF-8
 MAIN_TITLE='Rilo日历 - 2.52'
 
+E2E_LIB_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# e2e_begin SCRIPT WINDOWS_BUILD_DIR TOOL...: skips the script (exit 77, which ctest counts as
+# skipped) without a display, stops when a tool is missing, and sets the three E2E_ names.
+e2e_begin() {
+    local script=$1 build=$2 tool
+    shift 2
+    [ -n "${DISPLAY:-}" ] || { echo "skipped: $script needs a display (scripts/test.sh gives one)"; exit 77; }
+    for tool in xdotool "$@"; do
+        command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 2; }
+    done
+    E2E_WINE_RUN="$E2E_LIB_DIR/../windows/wine-run.sh"
+    E2E_HELPER="$build/tests/post_command.exe"
+    [ -f "$E2E_HELPER" ] || { echo "missing $E2E_HELPER (built with the Windows tree)" >&2; exit 2; }
+    E2E_WORK="$(mktemp -d)"
+}
 
 # now_ms: wall clock in milliseconds.
 now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
@@ -77,6 +94,26 @@ setting() { sqlite3 -cmd ".timeout 3000" "$E2E_WORK/RiloCalendar.dll" "SELECT $1
 setting_is() { [ "$(setting "$1")" = "$2" ]; }
 # setting_becomes NAME VALUE [SECONDS]
 setting_becomes() { wait_for "${3:-$E2E_LIMIT}" "setting $1 to become $2" setting_is "$1" "$2"; }
+
+# main_created: the main window exists, hidden or not (the helper's "no such window" is 3).
+main_created() {
+    local rc=0
+    helper visible "$MAIN_TITLE" || rc=$?
+    ((rc != 3))
+}
+
+# answer_box TITLE BUTTON PID: a click on the message box's button (by its id: no keyboard
+# needed) until the process that showed it ends; clicked again only while the box stays.
+answer_box() {
+    local bx by bw bh try
+    for try in 1 2 3; do
+        visible "$1" || break
+        read -r bx by bw bh < <(helper rect "$1" "$2" | tr -d '\r') || fail "\"$1\" has no button $2"
+        xdotool mousemove "$((bx + bw / 2))" "$((by + bh / 2))" click 1 2>/dev/null
+        wait_for 10 "the process to end after button $2 of \"$1\" (try $try)" process_gone "$3" && return 0
+    done
+    wait_for "$E2E_LIMIT" "the process to end after \"$1\" was answered" process_gone "$3"
+}
 
 # ---- screenshots ---------------------------------------------------------------------
 

@@ -9,21 +9,13 @@ HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 BUILD="$(cd "${1:-$HERE/../../build/win32}" && pwd)"
 SHOTS="$(cd "$HERE/../.." && pwd)/build/screenshots"
 export RILO_BUILD="$HERE/../../build"
-# Without a display there is nothing to drive: ctest counts exit code 77 as skipped.
-[ -n "${DISPLAY:-}" ] || { echo "skipped: run_program.sh needs a display (scripts/test.sh gives one)"; exit 77; }
 # ImageMagick's own convert, not a stand-in earlier on PATH.
 CONVERT=convert
 [ -x /usr/bin/convert ] && CONVERT=/usr/bin/convert
-for tool in xdotool import compare "$CONVERT" sqlite3; do
-    command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 2; }
-done
-
-E2E_WINE_RUN="$HERE/../windows/wine-run.sh"
-E2E_HELPER="$BUILD/tests/post_command.exe"
-E2E_WORK="$(mktemp -d)"
-[ -f "$E2E_HELPER" ] || { echo "missing $E2E_HELPER (built with the Windows tree)" >&2; exit 2; }
 # shellcheck source=tests/e2e/lib.sh
 . "$HERE/lib.sh"
+# Without a display there is nothing to drive.
+e2e_begin run_program.sh "$BUILD" import compare "$CONVERT" sqlite3
 
 PIDS=()
 cleanup() {
@@ -39,23 +31,6 @@ cp -r "$BUILD/skin" "$E2E_WORK/skin"
 printf '[RiloCalendar]\r\nDeskPos=0,0,-1,-1,-1,-1,0,60\r\n' >"$E2E_WORK/RiloCalendar.ini"
 cd "$E2E_WORK"
 program_pid() { pgrep -n -f '^[^ ]*RiloCalendar\.exe'; }
-main_created() {  # hidden or not: the helper's "no such window" is 3
-    local rc=0
-    helper visible "$MAIN_TITLE" || rc=$?
-    ((rc != 3))
-}
-# answer_box TITLE BUTTON PID: a click on the message box's button (by its id: no keyboard
-# needed) until the process that showed it ends; clicked again only while the box stays.
-answer_box() {
-    local bx by bw bh try
-    for try in 1 2 3; do
-        visible "$1" || break
-        read -r bx by bw bh < <(helper rect "$1" "$2" | tr -d '\r') || fail "\"$1\" has no button $2"
-        xdotool mousemove "$((bx + bw / 2))" "$((by + bh / 2))" click 1 2>/dev/null
-        wait_for 10 "the process to end after button $2 of \"$1\" (try $try)" process_gone "$3" && return 0
-    done
-    wait_for "$E2E_LIMIT" "the process to end after \"$1\" was answered" process_gone "$3"
-}
 tray_shows() { xdotool search --onlyvisible --name '^Wine System Tray$' | grep -q .; }
 
 start=$(now_ms)

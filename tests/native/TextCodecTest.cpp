@@ -28,6 +28,29 @@ TEST(TextCodec, BadInputIsReplacedNotDropped) {
     EXPECT_EQ(Utf8ToGbk("\xF0\x9F\x98\x80x"), "?x");
 }
 
+TEST(TextCodec, TellsWhetherTypedTextFitsGbk) {
+    struct Case {
+        const char* name;
+        std::u16string text;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"empty", u"", true},
+        {"simplified Chinese", u"\u4E2D\u79CB\u8282", true},             // 中秋节
+        {"traditional form GBK holds", u"\u81FA\u7063", true},           // 臺灣
+        {"ASCII with a question mark of its own", u"Party? 2024", true},
+        {"full-width punctuation and the euro sign", u"\uFF08\u2014\u20AC\uFF09", true},
+        {"emoji (a surrogate pair)", u"\u751F\u65E5\U0001F382", false},  // 生日🎂
+        {"Korean syllable", u"\uD55C", false},
+        {"lone high surrogate", std::u16string(1, u'\xD83D'), false},
+        {"replacement character", u"\uFFFD", false},
+        {"character beyond GBK's CJK block", u"\u9FCD", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsGbkRepresentable(c.text), c.fits) << c.name;
+    }
+}
+
 TEST(TextCodec, TruncationNeverSplitsACharacter) {
     struct Case {
         const char* name;

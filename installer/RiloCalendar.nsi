@@ -1,0 +1,159 @@
+; The per-user installer of RiloCalendar: no administrator rights, the user's local programs
+; folder, a Start-menu shortcut and an entry in the user's list of apps. An upgrade keeps the
+; user's database, note bodies and profile; the uninstaller asks before removing them.
+;
+; scripts/package.sh runs makensis with these defined:
+;   VERSION    the program's version text
+;   PAYLOAD    the folder holding every delivered file, as the program directory holds them
+;   FILELIST   an include file of the payload's files and folders (macros RiloRemoveFiles,
+;              RiloRemoveFolders), so the uninstaller removes exactly what was installed
+;   OUTFILE    the installer to write
+;   SIZE_KB    the payload's size, shown in the list of apps
+;   ICON       the program's icon
+;   VERSION_QUAD  the version as four numbers, for the installer's version resource
+
+Unicode true
+ManifestDPIAware true
+RequestExecutionLevel user
+SetCompressor /SOLID lzma
+
+!include "MUI2.nsh"
+!include "LogicLib.nsh"
+!include "${FILELIST}"
+
+!define PRODUCT "Rilo日历"
+!define MUTEX "RiloCalendar"
+!define HOST_CLASS "RiloCalendarHostFrame"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\RiloCalendar"
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+!define DATABASE "RiloCalendar.dll"
+
+Name "${PRODUCT} ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\RiloCalendar"
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "${PRODUCT} ${VERSION}"
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_FINISHPAGE_RUN "$INSTDIR\RiloCalendar.exe"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "SimpChinese"
+
+VIProductVersion "${VERSION_QUAD}"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductName" "${PRODUCT}"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileDescription" "${PRODUCT} 安装程序"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "LegalCopyright" "${PRODUCT}"
+
+; Ends a running copy: the program allows one copy, which holds the mutex, and its files cannot
+; be replaced while it runs. Its hidden host frame leads to its process. Sets $0 to 1 when no
+; copy runs any more.
+!macro RiloEndProgram un
+Function ${un}RiloEndProgram
+    StrCpy $0 1
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${MUTEX}") p .r1'
+    ${If} $1 = 0
+        Return
+    ${EndIf}
+    System::Call 'kernel32::CloseHandle(p r1)'
+    MessageBox MB_OKCANCEL|MB_ICONINFORMATION "${PRODUCT}正在运行，需要先结束它。" /SD IDOK IDOK end
+    StrCpy $0 0
+    Return
+end:
+    FindWindow $2 "${HOST_CLASS}"
+    ${If} $2 <> 0
+        System::Call 'user32::GetWindowThreadProcessId(p r2, *i .r3)'
+        ; PROCESS_TERMINATE | SYNCHRONIZE
+        System::Call 'kernel32::OpenProcess(i 0x00100001, i 0, i r3) p .r4'
+        ${If} $4 <> 0
+            System::Call 'kernel32::TerminateProcess(p r4, i 1)'
+            System::Call 'kernel32::WaitForSingleObject(p r4, i 10000)'
+            System::Call 'kernel32::CloseHandle(p r4)'
+        ${EndIf}
+    ${EndIf}
+    ; The mutex goes with the process that held it.
+    StrCpy $5 0
+    ${Do}
+        System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${MUTEX}") p .r1'
+        ${If} $1 = 0
+            Return
+        ${EndIf}
+        System::Call 'kernel32::CloseHandle(p r1)'
+        IntOp $5 $5 + 1
+        ${If} $5 > 50
+            StrCpy $0 0
+            Return
+        ${EndIf}
+        Sleep 200
+    ${Loop}
+FunctionEnd
+!macroend
+!insertmacro RiloEndProgram ""
+!insertmacro RiloEndProgram "un."
+
+Section "Install"
+    Call RiloEndProgram
+    ${If} $0 = 0
+        MessageBox MB_ICONSTOP "请先退出${PRODUCT}，再运行安装程序。" /SD IDOK
+        SetErrorLevel 2
+        Abort
+    ${EndIf}
+    SetOutPath "$INSTDIR"
+    ; The database holds the user's festivals, reminders, notes and settings: the delivered one
+    ; goes in only where none is.
+    File /r /x "${DATABASE}" "${PAYLOAD}/*"
+    SetOverwrite off
+    File "${PAYLOAD}/${DATABASE}"
+    SetOverwrite on
+    WriteUninstaller "$INSTDIR\uninstall.exe"
+
+    SetShellVarContext current
+    CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\RiloCalendar.exe" "" "$INSTDIR\RiloCalendar.exe" 0
+
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\RiloCalendar.exe"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
+SectionEnd
+
+Section "Uninstall"
+    Call un.RiloEndProgram
+    ${If} $0 = 0
+        MessageBox MB_ICONSTOP "请先退出${PRODUCT}，再卸载。" /SD IDOK
+        SetErrorLevel 2
+        Abort
+    ${EndIf}
+    !insertmacro RiloRemoveFiles
+    Delete "$INSTDIR\uninstall.exe"
+
+    ; Start with Windows: the user's entry, and one an older release left for the machine
+    ; (which only succeeds where the rights allow).
+    DeleteRegValue HKCU "${RUN_KEY}" "RiloCalendar"
+    DeleteRegValue HKLM "${RUN_KEY}" "RiloCalendar"
+
+    SetShellVarContext current
+    Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+    DeleteRegKey HKCU "${UNINSTALL_KEY}"
+
+    ; The user's data stays unless the user says otherwise; a silent uninstall keeps it.
+    MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 \
+        "是否同时删除你的数据（节日、提醒、便签和设置）？$\r$\n选择“否”则保留在 $INSTDIR 中，重新安装后继续使用。" \
+        /SD IDNO IDNO keep
+    Delete "$INSTDIR\${DATABASE}"
+    Delete "$INSTDIR\RiloCalendar.ini"
+    RMDir /r "$INSTDIR\memo"
+keep:
+    !insertmacro RiloRemoveFolders
+    RMDir "$INSTDIR"
+SectionEnd

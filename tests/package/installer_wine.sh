@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The installer under Wine, silent, in a throwaway copy of the build's Wine prefix: an older
+# release installs (files, shortcut, entry in the user's apps), the user adds a festival, a
+# note body and a profile; the current release installs over it while the program runs (it is
+# ended first) and keeps them; the upgraded program starts and quits; the silent uninstaller
+# removes the program and its start-with-Windows entry and keeps the user's data.
+# Usage: installer_wine.sh WINDOWS_BUILD_DIR   (DISPLAY must name a running X server)
+set -euo pipefail
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+ROOT="$(cd "$HERE/../.." && pwd)"
+BUILD="$(cd "$1" && pwd)"
+# shellcheck source=tests/e2e/lib.sh
+. "$ROOT/tests/e2e/lib.sh"
+e2e_begin installer_wine.sh "$BUILD" makensis zip sqlite3 iconv
+
+export WINEPREFIX="$E2E_WORK/prefix"
+PIDS=()
+cleanup() {
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wineserver -k >/dev/null 2>&1 || true
+    rm -rf "$E2E_WORK"
+}
+trap cleanup EXIT
+cp -a "${RILO_BUILD:-$ROOT/build}/wineprefix" "$WINEPREFIX"
+
+OLD=2.0
+bash "$ROOT/scripts/package.sh" --from "$BUILD" --to "$E2E_WORK/dist" >/dev/null
+RILO_PACKAGE_VERSION=$OLD bash "$ROOT/scripts/package.sh" --from "$BUILD" --to "$E2E_WORK/old" >/dev/null
+new_setup=$(ls "$E2E_WORK"/dist/RiloCalendar-*-setup.exe)
+old_setup="$E2E_WORK/old/RiloCalendar-$OLD-setup.exe"
+new_version=${new_setup##*/RiloCalendar-}
+new_version=${new_version%-setup.exe}
+mapfile -t delivered < <(bash "$ROOT/scripts/package.sh" --from "$BUILD" --list)
+
+UNINSTALL_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\RiloCalendar'
+RUN_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+wine_() { WINEDEBUG=-all wine "$@" 2>/dev/null | tr -d '\r'; }
+# reg_value KEY NAME: the value's data, or nothing.
+reg_value() { wine_ reg query "$1" /v "$2" | awk -v n="$2" '$1 == n { $1 = ""; $2 = ""; sub(/^  /, ""); print }'; }
+entry_gone() { ! wine_ reg query "$UNINSTALL_KEY" >/dev/null 2>&1; }
+shortcut() { find "$WINEPREFIX/drive_c/users" -path '*Start Menu/Programs/Rilo日历.lnk' 2>/dev/null | grep .; }
+
+# delivered_in DIR: every delivered file of the build is there, as the build made it.
+delivered_in() {
+    local item
+    for item in "${delivered[@]}"; do
+        if [ "${item%/}" != "$item" ]; then
+            diff -r "$BUILD/${item%/}" "$1/${item%/}" >/dev/null || { echo "$item differs"; return 1; }
+        elif [ "$item" != RiloCalendar.dll ]; then
+            cmp -s "$BUILD/$item" "$1/$item" || { echo "$item differs"; return 1; }
+        fi
+    done
+}
+
+"$E2E_WINE_RUN" "$old_setup" /S || fail "the silent installer of $OLD failed"
+location=$(reg_value "$UNINSTALL_KEY" InstallLocation)
+[ -n "$location" ] || fail "no entry in the user's apps (HKCU uninstall key)"
+case "$location" in *'\AppData\Local\Programs\RiloCalendar') ;; *) fail "installed into $location" ;; esac
+APP=$(WINEDEBUG=-all winepath -u "$location" 2>/dev/null)
+delivered_in "$APP" || fail "the install lacks a delivered file"
+[ -f "$APP/uninstall.exe" ] || fail "no uninstall.exe"
+[ "$(reg_value "$UNINSTALL_KEY" DisplayVersion)" = "$OLD" ] || fail "the entry shows version $(reg_value "$UNINSTALL_KEY" DisplayVersion)"
+[ "$(reg_value "$UNINSTALL_KEY" UninstallString)" = "\"$location\\uninstall.exe\"" ] ||
+    fail "uninstall command $(reg_value "$UNINSTALL_KEY" UninstallString)"
+shortcut >/dev/null || fail "no Start-menu shortcut"
+echo "ok: $OLD installs silently into $location with its shortcut and entry (${#delivered[@]} delivered items)"
+
+# The user's data: a festival in the database, a note body, a profile.
+name_hex=$(printf '装机节' | iconv -f UTF-8 -t GBK | od -An -tx1 | tr -d ' \n')
+sqlite3 "$APP/RiloCalendar.dll" "INSERT INTO festivals (f_enable, f_color, f_name, f_type, f_beginyear, f_month, f_day)
+    VALUES (1, 255, CAST(X'$name_hex' AS TEXT), 0, 0, 6, 1)"
+festivals_before=$(sqlite3 "$APP/RiloCalendar.dll" "SELECT COUNT(*) FROM festivals")
+mkdir -p "$APP/memo"
+echo '{\rtf1 kept}' >"$APP/memo/kept.rtf"
+printf '[RiloCalendar]\r\nDeskPos=0,0,-1,-1,-1,-1,0,60\r\n' >"$APP/RiloCalendar.ini"
+
+# The upgrade while the program runs: it is ended first.
+(cd "$APP" && exec "$E2E_WINE_RUN" ./RiloCalendar.exe >/dev/null 2>&1) &
+running=$!
+PIDS+=("$running")
+wait_for 60 "the installed program's main window" main_created || fail "the installed program did not start"
+echo "ok: the installed program starts"
+"$E2E_WINE_RUN" "$new_setup" /S || fail "the silent upgrade failed"
+wait_for "$E2E_LIMIT" "the running program to be ended by the upgrade" process_gone "$running" ||
+    fail "the upgrade left the program running"
+[ "$(reg_value "$UNINSTALL_KEY" DisplayVersion)" = "$new_version" ] || fail "the upgrade did not record $new_version"
+delivered_in "$APP" || fail "the upgrade did not bring every delivered file"
+[ "$(sqlite3 "$APP/RiloCalendar.dll" "SELECT COUNT(*) FROM festivals WHERE f_name = CAST(X'$name_hex' AS TEXT)")" = 1 ] &&
+    [ "$(sqlite3 "$APP/RiloCalendar.dll" "SELECT COUNT(*) FROM festivals")" = "$festivals_before" ] ||
+    fail "the upgrade lost the festival added before it"
+[ -f "$APP/memo/kept.rtf" ] && grep -q DeskPos "$APP/RiloCalendar.ini" || fail "the upgrade lost the note body or the profile"
+echo "ok: the upgrade to $new_version ends the running program and keeps the festival, the note body and the profile"
+
+# The upgraded program starts on the kept database and quits when asked.
+(cd "$APP" && exec "$E2E_WINE_RUN" ./RiloCalendar.exe >/dev/null 2>&1) &
+running=$!
+PIDS+=("$running")
+wait_for 60 "the upgraded program's main window" main_created || fail "the upgraded program did not start"
+post_command "$MAIN_TITLE" 32787  # 退出
+wait_window '操作提示' || fail "退出 asked nothing"
+answer_box '操作提示' 6 "$running" || fail "the upgraded program did not quit"
+echo "ok: the upgraded program starts and quits"
+
+# Uninstall, silent: the program goes with its shortcut, entry and start-with-Windows value;
+# the data stays. The uninstaller runs on from a copy of itself, so its effects are waited for.
+wine_ reg add "$RUN_KEY" /v RiloCalendar /t REG_SZ /d "\"$location\\RiloCalendar.exe\"" /f >/dev/null
+"$E2E_WINE_RUN" "$APP/uninstall.exe" /S || fail "the silent uninstaller failed"
+program_removed() { entry_gone && [ ! -e "$APP/RiloCalendar.exe" ] && [ ! -e "$APP/uninstall.exe" ]; }
+wait_for "$E2E_LIMIT" "the uninstaller to remove the program" program_removed || fail "the program is still installed"
+for item in "${delivered[@]}"; do
+    [ "$item" = RiloCalendar.dll ] && continue
+    [ ! -e "$APP/${item%/}" ] || fail "the uninstaller left $item"
+done
+! shortcut >/dev/null || fail "the uninstaller left the shortcut"
+[ -z "$(reg_value "$RUN_KEY" RiloCalendar)" ] || fail "the uninstaller left the start-with-Windows entry"
+[ "$(sqlite3 "$APP/RiloCalendar.dll" "SELECT COUNT(*) FROM festivals WHERE f_name = CAST(X'$name_hex' AS TEXT)")" = 1 ] &&
+    [ -f "$APP/memo/kept.rtf" ] && [ -f "$APP/RiloCalendar.ini" ] || fail "the silent uninstaller removed the user's data"
+echo "ok: the silent uninstaller removes the program, its shortcut, entry and start-with-Windows value, and keeps the data"
