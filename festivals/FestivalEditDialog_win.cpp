@@ -70,6 +70,10 @@ FestivalForm CFestivalEditDialog::ReadControls() const {
 }
 
 bool CFestivalEditDialog::Save() {
+    if (!ItemTextFitsGbk(Hwnd(), IDC_FESTEDIT_NAME)) {
+        ShowError(Hwnd(), "节日名称含有不能保存的字符, 请换用其他文字。");
+        return false;
+    }
     const FestivalForm form = ReadControls();
     const std::string refusal = ValidateFestivalForm(form, type_);
     if (!refusal.empty()) {

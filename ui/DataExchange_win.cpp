@@ -30,6 +30,11 @@ std::string GetItemTextGbk(HWND dialog, int id, std::size_t maxBytes) {
     return maxBytes == std::string::npos ? text : TruncateGbk(text, maxBytes);
 }
 
+bool ItemTextFitsGbk(HWND dialog, int id) {
+    const std::wstring text = WindowText(GetDlgItem(dialog, id));
+    return IsGbkRepresentable(std::u16string(text.begin(), text.end()));
+}
+
 void EnableItems(HWND dialog, std::initializer_list<int> ids, bool enabled) {
     for (int id : ids) EnableWindow(GetDlgItem(dialog, id), enabled ? TRUE : FALSE);
 }

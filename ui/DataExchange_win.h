@@ -24,6 +24,10 @@ void SetItemTextGbk(HWND dialog, int id, const std::string& gbk);
 // At most `maxBytes` GBK bytes, never half a character.
 std::string GetItemTextGbk(HWND dialog, int id, std::size_t maxBytes = std::string::npos);
 
+// False when the control's text holds a character GBK has no code for (it would be stored as
+// "?"): such input is refused, never stored changed.
+bool ItemTextFitsGbk(HWND dialog, int id);
+
 void EnableItems(HWND dialog, std::initializer_list<int> ids, bool enabled);
 
 // Centres `window` on the desktop's work area.

@@ -435,6 +435,18 @@ TEST_F(FestivalDialogsTest, RefusalsKeepTheEditorOpenWithWhatWasTyped) {
                 EXPECT_EQ(ItemText(editor, IDC_FESTEDIT_NAME), r.typed.name);
                 EXPECT_EQ(ItemText(editor, IDC_FESTEDIT_BEGINYEAR), r.typed.year);
             }
+            // A character GBK has no code for would be stored as "?": refused as typed.
+            Type(editor, {"测试", "2000", 1, 0, 0, 0, 1});
+            const std::wstring cake = Wide("生日") + L"\U0001F382";
+            SetDlgItemTextW(editor, IDC_FESTEDIT_NAME, cake.c_str());
+            prompts_.asked.clear();
+            Click(editor, IDOK);
+            ASSERT_EQ(prompts_.asked.size(), 1u);
+            EXPECT_EQ(prompts_.asked[0].text, "节日名称含有不能保存的字符, 请换用其他文字。");
+            EXPECT_TRUE(IsWindowVisible(editor));
+            wchar_t kept[16] = {};
+            GetDlgItemTextW(editor, IDC_FESTEDIT_NAME, kept, 16);
+            EXPECT_EQ(cake, kept);
             SendMessageW(editor, WM_CLOSE, 0, 0);  // the close box stores nothing
         }));
         EXPECT_EQ(Rows(list), 0);
