@@ -7,6 +7,8 @@
 #include <cstdio>
 
 #include "base/Clock.h"
+#include "lookup/CityTimeDialog_win.h"
+#include "lookup/HistoryDialog_win.h"
 #include "notes/Notes.h"
 #include "reminders/Scheduling.h"
 #include "resources/resource.h"
@@ -110,6 +112,14 @@ CMainDialog::CMainDialog(HWND parent, std::wstring programDirectory, ShellAddres
     });
     SetOpener(CommandAction::About, [this](HWND owner) {
         CAboutDialog dialog(programDirectory_, owner);
+        dialog.DoModal();
+    });
+    SetOpener(CommandAction::CityTime, [](HWND owner) {
+        CCityTimeDialog dialog(owner);
+        dialog.DoModal();
+    });
+    SetOpener(CommandAction::History, [this](HWND owner) {
+        CHistoryDialog dialog(programDirectory_, owner);
         dialog.DoModal();
     });
 }
