@@ -96,5 +96,6 @@ CREATE TABLE IF NOT EXISTS citytime (
     c_id integer PRIMARY KEY,
     c_cityzone real,
     c_cityname text,
-    c_countryname text
+    c_countryname text,
+    c_zonekey text
 );

@@ -54,8 +54,13 @@ bool HistoryDatabase::EventContent(std::int32_t id, std::string* content) {
 }
 
 std::string HistoryEventText(const HistoryEvent& event) {
-    char year[16];
-    std::snprintf(year, sizeof year, "[%04d] ", static_cast<int>(event.year));
+    // Years before the common era are stored negative: 551 BC reads "[前551]".
+    char year[32];
+    if (event.year < 0) {
+        std::snprintf(year, sizeof year, "[前%lld] ", -static_cast<long long>(event.year));
+    } else {
+        std::snprintf(year, sizeof year, "[%04d] ", static_cast<int>(event.year));
+    }
     return year + event.title;
 }
 

@@ -41,7 +41,8 @@ private:
     Database db_;
 };
 
-// The list text of an event, "[%04d] %s" of year and title.
+// The list text of an event, "[%04d] %s" of year and title; a year before the common era
+// (stored negative) as "[前551] %s".
 std::string HistoryEventText(const HistoryEvent& event);
 // The count label, "总共[%d] 当天[%d]".
 std::string HistoryCountText(int total, int ofDay);

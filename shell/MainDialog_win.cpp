@@ -8,6 +8,8 @@
 
 #include "base/Clock.h"
 #include "festivals/FestivalListDialog_win.h"
+#include "lookup/CityTimeDialog_win.h"
+#include "lookup/HistoryDialog_win.h"
 #include "notes/Notes.h"
 #include "reminders/Scheduling.h"
 #include "resources/resource.h"
@@ -122,6 +124,14 @@ CMainDialog::CMainDialog(HWND parent, std::wstring programDirectory, ShellAddres
     });
     SetOpener(CommandAction::FestivalList, [](HWND owner) {
         CFestivalListDialog dialog(owner);
+        dialog.DoModal();
+    });
+    SetOpener(CommandAction::CityTime, [](HWND owner) {
+        CCityTimeDialog dialog(owner);
+        dialog.DoModal();
+    });
+    SetOpener(CommandAction::History, [this](HWND owner) {
+        CHistoryDialog dialog(programDirectory_, owner);
         dialog.DoModal();
     });
 }

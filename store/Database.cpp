@@ -272,6 +272,8 @@ int UpgradeSchema(Database& db) {
         db.Execute("ALTER TABLE system ADD s_showdatetray boolean DEFAULT 1;");
         db.Execute("ALTER TABLE system ADD s_dateindesktop boolean DEFAULT 0;");
     }
+    // Files before the city list knew its time zones; fails once the column is there.
+    if (db.HasTable("citytime")) db.Execute("ALTER TABLE citytime ADD c_zonekey text;");
     // A deleted or new file: make what is missing, so that what the user enters is kept.
     if (!RunScript(db, kDeliveredSchema)) return 0;
     SqlTable rows;

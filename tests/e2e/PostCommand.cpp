@@ -12,6 +12,12 @@
 //                                        the menu's highlighted rows (-1 -1 when none is)
 //   post_command codepage                prints the ANSI and OEM code pages Wine gave this process
 //                                        from its locale, "1252 437" for en_US
+//   post_command text TITLE CHILD        prints the control's text
+//   post_command settext TITLE CHILD TEXT  sets the control's text
+//   post_command count TITLE CHILD       prints the items of a list box, combo box or list view
+//   post_command close TITLE             asks the window to close, as its close box does
+//   post_command choose TITLE CHILD N    selects item N of a list box or combo box as a user
+//                                        does: the dialog hears the selection change
 //
 // CHILD is a control id (a number) or a window class such as "#32770". Exit codes: 0 done,
 // 1 the condition asked about does not hold, 2 wrong arguments, 3 no such window.
@@ -177,9 +183,30 @@ int Menus() {
     return menus.empty() ? kNo : kDone;
 }
 
+// The items of a list control; -1 for a window of another class.
+LRESULT ItemCount(HWND control) {
+    const std::wstring name = ClassOf(control);
+    if (name == L"ListBox") return SendMessageW(control, LB_GETCOUNT, 0, 0);
+    if (name == L"ComboBox") return SendMessageW(control, CB_GETCOUNT, 0, 0);
+    if (name == L"SysListView32") return SendMessageW(control, 0x1004 /* LVM_GETITEMCOUNT */, 0, 0);
+    return -1;
+}
+
+bool Choose(HWND control, int index) {
+    const std::wstring name = ClassOf(control);
+    const bool combo = name == L"ComboBox";
+    if (!combo && name != L"ListBox") return false;
+    if (SendMessageW(control, combo ? CB_SETCURSEL : LB_SETCURSEL, index, 0) != index) return false;
+    const int id = GetDlgCtrlID(control);
+    SendMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(id, combo ? CBN_SELCHANGE : LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(control));
+    return true;
+}
+
 int Usage() {
     Complain(L"usage: post_command post TITLE ID [CHILD] | visible TITLE | rect TITLE [CHILD] | foreground"
-            L" | shown CLASS | menus | codepage");
+            L" | shown CLASS | menus | codepage | text TITLE CHILD | settext TITLE CHILD TEXT | count TITLE CHILD"
+            L" | choose TITLE CHILD N | close TITLE");
     return kUsage;
 }
 
@@ -229,6 +256,36 @@ int wmain(int argc, wchar_t** argv) {
     if (verb == L"codepage" && argc == 2) {
         Print(std::to_wstring(GetACP()) + L" " + std::to_wstring(GetOEMCP()));
         return kDone;
+    }
+    if ((verb == L"text" || verb == L"count") && argc == 4) {
+        HWND control = Target(argv[2], argv[3]);
+        if (!control) return kNoWindow;
+        if (verb == L"text") {
+            wchar_t text[4096] = L"";
+            SendMessageW(control, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text));
+            Print(text);
+            return kDone;
+        }
+        const LRESULT n = ItemCount(control);
+        if (n < 0) return kNo;
+        Print(std::to_wstring(n));
+        return kDone;
+    }
+    if (verb == L"close" && argc == 3) {
+        HWND window = Target(argv[2], nullptr);
+        if (!window) return kNoWindow;
+        return PostMessageW(window, WM_CLOSE, 0, 0) ? kDone : kNoWindow;
+    }
+    if (verb == L"settext" && argc == 5) {
+        HWND control = Target(argv[2], argv[3]);
+        if (!control) return kNoWindow;
+        SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4]));
+        return kDone;
+    }
+    if (verb == L"choose" && argc == 5) {
+        HWND control = Target(argv[2], argv[3]);
+        if (!control) return kNoWindow;
+        return Choose(control, static_cast<int>(std::wcstol(argv[4], nullptr, 10))) ? kDone : kNo;
     }
     return Usage();
 }

@@ -34,7 +34,10 @@ program_pid() { pgrep -n -f '^[^ ]*RiloCalendar\.exe'; }
 tray_shows() { xdotool search --onlyvisible --name '^Wine System Tray$' | grep -q .; }
 
 start=$(now_ms)
-"$E2E_WINE_RUN" ./RiloCalendar.exe >/dev/null 2>&1 &
+# Started from another current directory, as the Run key starts it, with a stray history file
+# there: the program finds its own data beside itself.
+mkdir "$E2E_WORK/elsewhere" && printf 'not the history data' >"$E2E_WORK/elsewhere/histoday.dll"
+(cd "$E2E_WORK/elsewhere" && exec "$E2E_WINE_RUN" "$E2E_WORK/RiloCalendar.exe") >/dev/null 2>&1 &
 PIDS+=("$!")
 wait_for 60 "the main window to be created" main_created || fail "the main window was never created"
 startup_ms=$(($(now_ms) - start))

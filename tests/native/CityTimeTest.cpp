@@ -27,6 +27,8 @@ struct ClockAt {
     ManualClock clock;
 };
 
+std::string ReadFile(const std::string& path);
+
 int Count(const std::string& sql) {
     SqlTable t;
     return QueryTable(sql, {}, &t) && t.rows() == 1 ? t.Int(0, 0) : -1;
@@ -43,9 +45,7 @@ TEST(CityTimeText, UtcPlusTheOffsetWithTheDateOfTheZone) {
     const std::pair<double, const char*> cases[] = {
         {8, "2024/03/01 04:10"},    {-3.5, "2024/02/29 16:40"}, {5.5, "2024/03/01 01:40"},
         {5.75, "2024/03/01 01:55"}, {0, "2024/02/29 20:10"},    {13, "2024/03/01 09:10"},
-        {-12, "2024/02/29 08:10"},
-        // A city added as 5.75 is kept as 5.8: three minutes later from then on.
-        {StoredCityOffset(5.75), "2024/03/01 01:58"},
+        {-12, "2024/02/29 08:10"},  {14, "2024/03/01 10:10"},
     };
     for (const auto& c : cases) EXPECT_EQ(CityTimeText(CityBiasMinutes(c.first)), c.second) << c.first;
 
@@ -69,7 +69,7 @@ TEST(CityBiasMinutes, TruncatesTowardsZeroWithoutLosingWholeMinutes) {
     EXPECT_FALSE(CityTimeText(CityBiasMinutes(-1e300)).empty());
 }
 
-TEST(CityCheck, NamesOfTwoToTwentyBytesAndOffsetsFromMinus12To13) {
+TEST(CityCheck, NamesOfTwoToTwentyBytesAndOffsetsFromMinus12To14) {
     struct Case {
         const char* city;
         const char* country;
@@ -90,11 +90,13 @@ TEST(CityCheck, NamesOfTwoToTwentyBytesAndOffsetsFromMinus12To13) {
         {"A", "中国", 99, CityCheck::BadName},  // the names are checked first
         {"北京", "中国", 13, CityCheck::Ok},
         {"北京", "中国", -12, CityCheck::Ok},
-        {"北京", "中国", 13.001, CityCheck::Ok},
+        {"北京", "中国", 13.5, CityCheck::Ok},
+        {"基里蒂马蒂", "基里巴斯", 14, CityCheck::Ok},
+        {"北京", "中国", 14.001, CityCheck::Ok},
         {"北京", "中国", -12.001, CityCheck::Ok},
-        {"北京", "中国", 13.5, CityCheck::BadOffset},
+        {"北京", "中国", 14.5, CityCheck::BadOffset},
         {"北京", "中国", -12.5, CityCheck::BadOffset},
-        {"北京", "中国", 13.0011, CityCheck::BadOffset},
+        {"北京", "中国", 14.0011, CityCheck::BadOffset},
         {"北京", "中国", nan, CityCheck::BadOffset},
         {"北京", "中国", inf, CityCheck::BadOffset},
     };
@@ -123,29 +125,51 @@ protected:
     test::MainDatabaseFixture db_;
 };
 
-TEST_F(CityTest, AddKeepsOneDecimalAndTheNamesExactly) {
+TEST_F(CityTest, AddKeepsTheOffsetAsEnteredAndTheNamesExactly) {
+    ClockAt at(1709237400);  // 2024-02-29 20:10:00 UTC
     CityRecord added;
     ASSERT_EQ(AddCity("O'Hare 100%", "美国_", 5.75, &added), 1);
     EXPECT_EQ(added.id, static_cast<std::int32_t>(MainDatabase().LastInsertRowId()));
-    EXPECT_DOUBLE_EQ(added.offset, 5.8);
+    EXPECT_EQ(added.offset, 5.75);
     EXPECT_EQ(added.city, "O'Hare 100%");
+    EXPECT_EQ(added.zoneKey, "");
     ASSERT_EQ(AddCity("圣约翰斯", "加拿大", -3.5, nullptr), 1);
-    ASSERT_EQ(AddCity("边界", "测试", 13.001), 1);
+    ASSERT_EQ(AddCity("基里蒂马蒂", "基里巴斯", 14), 1);
+    // A row an older release wrote with one decimal reads as it stands.
+    Insert(5.8, "旧行", "测试");
 
     std::vector<CityRecord> cities;
     ASSERT_TRUE(QueryCities("", "", &cities));
-    ASSERT_EQ(cities.size(), 3u);
+    ASSERT_EQ(cities.size(), 4u);
     EXPECT_EQ(cities[0].id, added.id);
     EXPECT_EQ(cities[0].city, "O'Hare 100%");
     EXPECT_EQ(cities[0].country, "美国_");
-    EXPECT_DOUBLE_EQ(cities[0].offset, 5.8);
-    EXPECT_DOUBLE_EQ(cities[1].offset, -3.5);
-    EXPECT_DOUBLE_EQ(cities[2].offset, 13.0);
+    const std::pair<double, const char*> shown[] = {
+        {5.75, "2024/03/01 01:55"}, {-3.5, "2024/02/29 16:40"}, {14, "2024/03/01 10:10"}, {5.8, "2024/03/01 01:58"}};
+    for (std::size_t i = 0; i < cities.size(); ++i) {
+        EXPECT_EQ(cities[i].offset, shown[i].first) << i;
+        EXPECT_EQ(CityTimeText(CityBiasMinutes(cities[i].offset)), shown[i].second) << i;
+    }
 
     // Refused cities write nothing.
     EXPECT_EQ(AddCity("A", "中国", 8), 0);
-    EXPECT_EQ(AddCity("北京", "中国", 13.5), 0);
-    EXPECT_EQ(Count("SELECT count(*) FROM citytime"), 3);
+    EXPECT_EQ(AddCity("北京", "中国", 14.5), 0);
+    EXPECT_EQ(Count("SELECT count(*) FROM citytime"), 4);
+}
+
+TEST(ParseCityOffset, DecimalsWithASignOnly) {
+    const std::pair<const char*, double> numbers[] = {
+        {"0", 0}, {"5.75", 5.75}, {"-3.5", -3.5}, {"+14", 14}, {" 8 ", 8}, {".5", 0.5}, {"-12.", -12}};
+    for (const auto& n : numbers) {
+        double offset = 99;
+        EXPECT_TRUE(ParseCityOffset(n.first, &offset)) << n.first;
+        EXPECT_EQ(offset, n.second) << n.first;
+    }
+    for (const char* text : {"", " ", "abc", "5,75", "8h", "--1", "1-", "1.2.3", "0x10", "inf", "nan", "1e3", "."}) {
+        double offset = 99;
+        EXPECT_FALSE(ParseCityOffset(text, &offset)) << text;
+        EXPECT_EQ(offset, 99) << text;
+    }
 }
 
 TEST_F(CityTest, FiltersFindTheirTextExactlyInGbkNames) {
@@ -227,6 +251,137 @@ TEST_F(CityTest, WithoutTheTableEveryOperationFails) {
     EXPECT_EQ(AddCity("北京", "中国", 8, &added), 0);
     EXPECT_EQ(added.id, 3);
     EXPECT_EQ(DeleteCity(1), 0);
+}
+
+TEST_F(CityTest, AnOlderFileGetsTheZoneColumn) {
+    ASSERT_EQ(ExecuteStatement("DROP TABLE citytime"), 1);
+    ASSERT_EQ(ExecuteStatement("CREATE TABLE citytime (c_id integer PRIMARY KEY, c_cityzone real, "
+                               "c_cityname text, c_countryname text)"),
+              1);
+    Insert(5.8, "加德满都", "尼泊尔");
+    std::vector<CityRecord> cities;
+    EXPECT_FALSE(QueryCities("", "", &cities));
+    ASSERT_EQ(UpgradeSchema(), 1);
+    ASSERT_TRUE(QueryCities("", "", &cities));
+    ASSERT_EQ(cities.size(), 1u);
+    EXPECT_EQ(cities[0].offset, 5.8);
+    EXPECT_EQ(cities[0].zoneKey, "");
+    ASSERT_EQ(UpgradeSchema(), 1);  // a second time changes nothing
+    ASSERT_EQ(AddCity("东京", "日本", 9), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM citytime WHERE c_zonekey IS NULL"), 2);
+}
+
+// The rules of a few zones as the registry's zone list holds them (TZI values).
+struct ZoneCase {
+    const char* key;
+    ZoneRule rule;
+};
+
+ZoneRule Rule(int bias, ZoneChange end, ZoneChange start) {
+    ZoneRule r;
+    r.bias = bias;
+    r.daylightBias = -60;
+    r.daylightEnd = end;
+    r.daylightStart = start;
+    return r;
+}
+
+ZoneChange Sunday(int month, int week, int hour) {
+    ZoneChange c;
+    c.month = month;
+    c.week = week;
+    c.hour = hour;
+    return c;
+}
+
+const ZoneCase kZones[] = {
+    {"Eastern Standard Time", Rule(300, Sunday(11, 1, 2), Sunday(3, 2, 2))},
+    {"Newfoundland Standard Time", Rule(210, Sunday(11, 1, 2), Sunday(3, 2, 2))},
+    {"GMT Standard Time", Rule(0, Sunday(10, 5, 2), Sunday(3, 5, 1))},
+    {"W. Europe Standard Time", Rule(-60, Sunday(10, 5, 3), Sunday(3, 5, 2))},
+    {"AUS Eastern Standard Time", Rule(-600, Sunday(4, 1, 3), Sunday(10, 1, 2))},
+    {"New Zealand Standard Time", Rule(-720, Sunday(4, 1, 3), Sunday(9, 5, 2))},
+    {"India Standard Time", Rule(-330, ZoneChange{}, ZoneChange{})},
+};
+
+TEST(ZoneLocalTime, FollowsTheZoneRulesInSummerAndWinter) {
+    // The clock changes of 2024 as published for each zone: the UTC moment and the offsets
+    // (minutes east of UTC) before and after it.
+    struct Change {
+        int zone;
+        TimeValue utc;
+        int before, after;
+    };
+    const Change changes[] = {
+        {0, 1710054000, -300, -240},  // New York, 2024-03-10 07:00 UTC
+        {0, 1730613600, -240, -300},  // 2024-11-03 06:00 UTC
+        {1, 1710048600, -210, -150},  // St. John's, 2024-03-10 05:30 UTC
+        {1, 1730608200, -150, -210},  // 2024-11-03 04:30 UTC
+        {2, 1711846800, 0, 60},       // London, 2024-03-31 01:00 UTC
+        {2, 1729990800, 60, 0},       // 2024-10-27 01:00 UTC
+        {3, 1711846800, 60, 120},     // Berlin, the same moments
+        {3, 1729990800, 120, 60},
+        {4, 1712419200, 660, 600},    // Sydney, 2024-04-06 16:00 UTC
+        {4, 1728144000, 600, 660},    // 2024-10-05 16:00 UTC
+        {5, 1712412000, 780, 720},    // Auckland, 2024-04-06 14:00 UTC
+        {5, 1727532000, 720, 780},    // 2024-09-28 14:00 UTC
+    };
+    for (const Change& c : changes) {
+        const ZoneCase& zone = kZones[c.zone];
+        EXPECT_EQ(ZoneLocalTime(c.utc - 1, zone.rule) - (c.utc - 1), c.before * 60) << zone.key << " " << c.utc;
+        EXPECT_EQ(ZoneLocalTime(c.utc, zone.rule) - c.utc, c.after * 60) << zone.key << " " << c.utc;
+    }
+    // Midwinter and midsummer of both hemispheres, in a year of other dates (2025).
+    const TimeValue january = 1736942400, july = 1752580800;  // the 15th, 12:00 UTC
+    const std::pair<int, std::pair<int, int>> seasons[] = {
+        {0, {-300, -240}}, {2, {0, 60}}, {4, {660, 600}}, {5, {780, 720}}, {6, {330, 330}}};
+    for (const auto& s : seasons) {
+        const ZoneCase& zone = kZones[s.first];
+        EXPECT_EQ(ZoneLocalTime(january, zone.rule) - january, s.second.first * 60) << zone.key;
+        EXPECT_EQ(ZoneLocalTime(july, zone.rule) - july, s.second.second * 60) << zone.key;
+    }
+    // A year-bound change is that year's only: other years keep standard time.
+    ZoneRule once = kZones[0].rule;
+    once.daylightEnd.year = once.daylightStart.year = 2024;
+    once.daylightEnd.week = 3;     // 2024-11-03
+    once.daylightStart.week = 10;  // 2024-03-10
+    EXPECT_EQ(ZoneLocalTime(1720000000, once), 1720000000 - 4 * 3600);  // 2024-07-03
+    EXPECT_EQ(ZoneLocalTime(1688000000, once), 1688000000 - 5 * 3600);  // 2023-06-29
+}
+
+TEST(ZoneLocalTime, TheDeliveredCitiesNameTheirZones) {
+    test::MainDatabaseFixture db;
+    const std::string sql = "BEGIN;" + Utf8ToGbk(ReadFile(RILO_SOURCE_DIR "/data/cities.sql")) + "COMMIT;";
+    char* error = nullptr;
+    ASSERT_EQ(sqlite3_exec(MainDatabase().handle(), sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "");
+    std::vector<CityRecord> all;
+    ASSERT_TRUE(QueryCities("", "", &all));
+    const struct {
+        const char* city;
+        const char* country;
+        const char* key;
+    } cities[] = {
+        {"纽约", "美国", "Eastern Standard Time"},        {"伦敦", "英国", "GMT Standard Time"},
+        {"悉尼", "澳大利亚", "AUS Eastern Standard Time"}, {"圣约翰斯", "加拿大", "Newfoundland Standard Time"},
+        {"新德里", "印度", "India Standard Time"},         {"柏林", "德国", "W. Europe Standard Time"},
+    };
+    for (const auto& c : cities) {
+        std::vector<CityRecord> found;
+        ASSERT_TRUE(QueryCities(c.city, c.country, &found));
+        ASSERT_EQ(found.size(), 1u) << GbkToUtf8(c.city);
+        EXPECT_EQ(found[0].zoneKey, c.key) << GbkToUtf8(c.city);
+    }
+    // A city's stored offset is its zone's standard time, which it falls back on.
+    int checked = 0;
+    for (const CityRecord& city : all) {
+        for (const ZoneCase& zone : kZones) {
+            if (city.zoneKey != zone.key) continue;
+            EXPECT_EQ(CityBiasMinutes(city.offset), zone.rule.bias) << GbkToUtf8(city.city);
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 15);
 }
 
 TEST(GbkLike, StepsOverGbkCharacters) {

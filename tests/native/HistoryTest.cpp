@@ -25,7 +25,8 @@ protected:
                             "(2, 1911, 10, 10, '武昌起义', '辛亥革命'), "
                             "(3, 618, 10, 1, '唐朝', NULL), "
                             "(4, 2008, 2, 29, 'It''s 100% 闰日', 'a''b%'), "
-                            "(5, 1990, 10, 1, NULL, '')"),
+                            "(5, 1990, 10, 1, NULL, ''), "
+                            "(6, -551, 10, 1, '公元前的事', '')"),
                   1);
     }
 
@@ -36,18 +37,19 @@ protected:
 TEST_F(HistoryTest, EventsOfADayByYearAndTheirContent) {
     HistoryDatabase history;
     ASSERT_TRUE(history.Open(path_));
-    EXPECT_EQ(history.CountAll(), 5);
+    EXPECT_EQ(history.CountAll(), 6);
 
     std::vector<HistoryEvent> events;
     ASSERT_TRUE(history.EventsOfDay(10, 1, &events));
     std::vector<std::string> texts;
     for (const HistoryEvent& e : events) texts.push_back(HistoryEventText(e));
-    EXPECT_EQ(texts, (std::vector<std::string>{"[0618] 唐朝", "[1949] 中华人民共和国成立", "[1990] "}));
-    EXPECT_EQ(HistoryCountText(history.CountAll(), static_cast<int>(events.size())), "总共[5] 当天[3]");
+    EXPECT_EQ(texts, (std::vector<std::string>{"[前551] 公元前的事", "[0618] 唐朝", "[1949] 中华人民共和国成立", "[1990] "}));
+    EXPECT_EQ(HistoryCountText(history.CountAll(), static_cast<int>(events.size())), "总共[6] 当天[4]");
 
     std::string content = "stale";
-    EXPECT_TRUE(history.EventContent(events[1].id, &content));
+    EXPECT_TRUE(history.EventContent(events[2].id, &content));
     EXPECT_EQ(content, "开国大典");
+    EXPECT_EQ(events[1].year, 618);
     EXPECT_TRUE(history.EventContent(3, &content));  // NULL content reads as empty
     EXPECT_EQ(content, "");
     EXPECT_TRUE(history.EventContent(4, &content));
