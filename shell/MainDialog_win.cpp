@@ -4,6 +4,7 @@
 
 #include <shellapi.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "base/Clock.h"
@@ -414,7 +415,9 @@ void CMainDialog::OnTimer(UINT_PTR id) {
     const SettingsRecord& s = Settings();
     switch (id) {
     case kClockTimer:
-        clockTimer_.Tick(Now(), s.s_playtime, s.s_synctime);
+        clockTimer_.Tick(Now(), std::chrono::duration_cast<std::chrono::seconds>(
+                                    std::chrono::steady_clock::now().time_since_epoch()).count(),
+                         s.s_playtime, s.s_synctime);
         break;
     case kLunarTimer:
         RefreshLunarText(false);
