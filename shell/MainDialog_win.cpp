@@ -16,6 +16,7 @@
 #include "shell/SettingsDialog_win.h"
 #include "store/Settings.h"
 #include "store/Skins.h"
+#include "timeservices/TimeDateDialog_win.h"
 #include "ui/Files_win.h"
 #include "ui/Menu_win.h"
 #include "ui/Prompts_win.h"
@@ -112,6 +113,9 @@ CMainDialog::CMainDialog(HWND parent, std::wstring programDirectory, ShellAddres
     SetOpener(CommandAction::About, [this](HWND owner) {
         CAboutDialog dialog(programDirectory_, owner);
         dialog.DoModal();
+    });
+    SetOpener(CommandAction::TimeDate, [](HWND owner) {
+        ShowTimeDateDialog(owner, [](int use12Hour) { CurrentClockHook().SetTime12(use12Hour); });
     });
 }
 
