@@ -119,6 +119,8 @@ CTimeDateDialog::~CTimeDateDialog() {
 BOOL CTimeDateDialog::OnInitDialog() {
     date_.Attach(Item(IDC_TIMEDATE_DATE));
     time_.Attach(Item(IDC_TIMEDATE_TIME));
+    date_.SetFormat(L"yyyy-MM-dd");
+    time_.SetFormat(L"HH:mm:ss");
     zones_ = LoadTimeZones();
     HWND servers = Item(IDC_TIMEDATE_SERVER);
     FillList(servers, TimeServers());

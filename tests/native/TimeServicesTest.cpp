@@ -5,7 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,6 +68,39 @@ TEST(SpeechWordsTest, TableNamesTheTwentySevenFiles) {
     SpeechSequence s;
     AppendNumberWords(&s, 0, false);
     EXPECT_TRUE(s.empty());
+}
+
+// Every word the program names is delivered beside it in wav/, as 16-bit mono PCM of under
+// 1.5 seconds with some sound in it.
+TEST(SpeechWordsTest, EveryWordOfTheTableIsDelivered) {
+    BuildSpeechWords();
+    for (const std::string& name : AllSpeechWordFiles()) {
+        std::ifstream in(std::string(RILO_DELIVERED_DIR "/wav/") + name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 44u) << name;
+        ASSERT_EQ(bytes.substr(0, 4) + bytes.substr(8, 4), "RIFFWAVE") << name;
+        auto u16 = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) |
+                                                                   static_cast<unsigned char>(bytes[at + 1]) << 8); };
+        auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+        unsigned channels = 0, rate = 0, bits = 0, format = 0, data = 0;
+        for (std::size_t at = 12; at + 8 <= bytes.size(); at += 8 + ((u32(at + 4) + 1) & ~1u)) {
+            const std::string id = bytes.substr(at, 4);
+            if (id == "fmt ") {
+                format = u16(at + 8);
+                channels = u16(at + 10);
+                rate = u32(at + 12);
+                bits = u16(at + 22);
+            } else if (id == "data") {
+                data = u32(at + 4);
+            }
+        }
+        EXPECT_EQ(format, 1u) << name << ": PCM";
+        EXPECT_EQ(channels, 1u) << name;
+        EXPECT_EQ(bits, 16u) << name;
+        ASSERT_GT(rate, 0u) << name;
+        EXPECT_GT(data, 0u) << name;
+        EXPECT_LT(data / 2.0 / rate, 1.5) << name;
+    }
 }
 
 // ---- time values ----------------------------------------------------------------------------
