@@ -13,7 +13,6 @@ close_time_dialog() {
         post_command '时间日期设置' 1029
         wait_window_gone '时间日期设置' 2 2>/dev/null && return 0
         if visible '操作提示'; then
-            [ "$try" = 1 ] && steady_shot "$SHOTS/time_date_busy.png" 0 0 1280 1024 >/dev/null 2>&1
             post_command '操作提示' 1
             wait_window_gone '操作提示' || fail "the busy message stays"
         fi
@@ -29,8 +28,9 @@ steps_timeservices() {
 
     post_command "$MAIN_TITLE" 32798
     wait_window '时间日期设置' || fail "时间日期设置 opened no dialog"
-    local dx=$X dy=$Y dw=$WIDTH dh=$HEIGHT
-    steady_shot "$SHOTS/time_date_dialog.png" "$dx" "$dy" "$dw" "$dh" || fail "no steady time and date dialog"
+    # Its time field follows the clock: the digits may change between two grabs.
+    local dx=$X dy=$Y dw=$WIDTH dh=$HEIGHT slack=$((WIDTH * HEIGHT / 40))
+    steady_shot "$SHOTS/time_date_dialog.png" "$dx" "$dy" "$dw" "$dh" "$slack" || fail "no steady time and date dialog"
     echo "ok: the time and date dialog shows; screenshot time_date_dialog.png"
 
     # 立即同步时间 with the script's server, which answers once with the time an hour ahead.
@@ -39,7 +39,8 @@ steps_timeservices() {
     local server=$!
     post_command '时间日期设置' 1053
     wait_window '错误提示' 20 || fail "a refused clock change was not told (no 错误提示 after 立即同步时间)"
-    steady_shot "$SHOTS/time_sync_refused.png" 0 0 1280 1024 || fail "no steady refusal message"
+    # The box stands over the dialog; the slack again covers its running time field.
+    steady_shot "$SHOTS/time_sync_refused.png" "$dx" "$dy" "$dw" "$dh" "$slack" || fail "no steady refusal message"
     wait_for "$E2E_LIMIT" "the time server to end after its answer" process_gone "$server" ||
         fail "the program never asked the time server"
     post_command '错误提示' 1

@@ -313,15 +313,17 @@ TEST(SntpClientTest, RepliesTheChecksRefuse) {
     };
     for (const Row& r : rows) {
         std::vector<std::uint8_t> seen;
-        SntpServer server([&](const std::vector<std::uint8_t>& q) {
-            seen = q;
-            return r.reply(q);
-        });
-        ASSERT_TRUE(server.Bound());
         NetworkTime time;
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(FetchSntp(kLoopback, server.Port(), Options(), &time), r.expected) << r.name;
-        EXPECT_LT(MsSince(start), kLimitMs + 1000) << r.name;
+        {
+            SntpServer server([&](const std::vector<std::uint8_t>& q) {
+                seen = q;
+                return r.reply(q);
+            });
+            ASSERT_TRUE(server.Bound());
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(FetchSntp(kLoopback, server.Port(), Options(), &time), r.expected) << r.name;
+            EXPECT_LT(MsSince(start), kLimitMs + 1000) << r.name;
+        }  // the server's thread has ended: `seen` is ours to read
         ASSERT_EQ(seen.size(), 48u) << r.name;
         EXPECT_EQ(seen[0], 0x23) << r.name << ": version 4, client mode";
         if (r.expected == FetchResult::Received) {
