@@ -14,6 +14,7 @@ public:
     virtual void SetColor(unsigned long dateMode, int useThemeColor, unsigned long timeColor,
                           unsigned long weekColor, unsigned long dateColor) = 0;
     virtual void SetLunarString(const char* gbk) = 0;
+    virtual void SetTime12(int use12Hour) = 0;
 };
 
 // Without a hook library: no clock is ever taken over.
@@ -23,6 +24,7 @@ public:
     int UnHook() override { return 1; }
     void SetColor(unsigned long, int, unsigned long, unsigned long, unsigned long) override {}
     void SetLunarString(const char*) override {}
+    void SetTime12(int) override {}
 };
 
 // Never null: no hook unless set otherwise (nullptr restores that).

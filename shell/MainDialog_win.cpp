@@ -4,6 +4,7 @@
 
 #include <shellapi.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "base/Clock.h"
@@ -18,6 +19,7 @@
 #include "shell/SettingsDialog_win.h"
 #include "store/Settings.h"
 #include "store/Skins.h"
+#include "timeservices/TimeDateDialog_win.h"
 #include "ui/Files_win.h"
 #include "ui/Menu_win.h"
 #include "ui/Prompts_win.h"
@@ -133,6 +135,9 @@ CMainDialog::CMainDialog(HWND parent, std::wstring programDirectory, ShellAddres
     SetOpener(CommandAction::History, [this](HWND owner) {
         CHistoryDialog dialog(programDirectory_, owner);
         dialog.DoModal();
+    });
+    SetOpener(CommandAction::TimeDate, [](HWND owner) {
+        ShowTimeDateDialog(owner, [](int use12Hour) { CurrentClockHook().SetTime12(use12Hour); });
     });
 }
 
@@ -436,7 +441,9 @@ void CMainDialog::OnTimer(UINT_PTR id) {
     const SettingsRecord& s = Settings();
     switch (id) {
     case kClockTimer:
-        clockTimer_.Tick(Now(), s.s_playtime, s.s_synctime);
+        clockTimer_.Tick(Now(), std::chrono::duration_cast<std::chrono::seconds>(
+                                    std::chrono::steady_clock::now().time_since_epoch()).count(),
+                         s.s_playtime, s.s_synctime);
         break;
     case kLunarTimer:
         RefreshLunarText(false);

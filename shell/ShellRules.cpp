@@ -28,18 +28,19 @@ bool HourlyChime::Tick(const std::tm& local, std::int32_t playTime) {
     return false;
 }
 
-bool SyncSchedule::Tick(TimeValue now, std::int32_t syncTime) {
-    if (syncTime == 0 || now - last_ < kSyncInterval) return false;
-    last_ = now;
+bool SyncSchedule::Tick(TimeValue elapsed, std::int32_t syncTime) {
+    if (syncTime == 0 || (started_ && elapsed - last_ < kSyncInterval)) return false;
+    started_ = true;
+    last_ = elapsed;
     return true;
 }
 
-void ClockTimer::Tick(TimeValue now, std::int32_t playTime, std::int32_t syncTime) {
+void ClockTimer::Tick(TimeValue now, TimeValue elapsed, std::int32_t playTime, std::int32_t syncTime) {
     std::tm local{};
     if (ToLocalTime(now, &local) && chime_.Tick(local, playTime) && g_timeServices) {
         g_timeServices->StartTimeAnnouncement();
     }
-    if (sync_.Tick(now, syncTime) && g_timeServices) g_timeServices->StartBackgroundSync();
+    if (sync_.Tick(elapsed, syncTime) && g_timeServices) g_timeServices->StartBackgroundSync();
 }
 
 bool HomePageSchedule::Tick(TimeValue now, const std::string& homePage) {

@@ -39,20 +39,23 @@ private:
 };
 
 // Starts a synchronisation at the first tick and then whenever six hours have passed since the
-// last start; the previous one is never waited for.
+// last start; the previous one is never waited for. The six hours are measured on a monotonic
+// clock (`elapsed`, seconds from any fixed point), so a synchronisation that moves the wall
+// clock back does not hold off the next ones.
 class SyncSchedule {
 public:
-    bool Tick(TimeValue now, std::int32_t syncTime);
-    TimeValue LastStart() const { return last_; }
+    bool Tick(TimeValue elapsed, std::int32_t syncTime);
 
 private:
+    bool started_ = false;
     TimeValue last_ = 0;
 };
 
-// Both rules of one tick of timer 2001, handing the work to the installed time services.
+// Both rules of one tick of timer 2001, handing the work to the installed time services: `now`
+// is the wall clock, `elapsed` the monotonic one.
 class ClockTimer {
 public:
-    void Tick(TimeValue now, std::int32_t playTime, std::int32_t syncTime);
+    void Tick(TimeValue now, TimeValue elapsed, std::int32_t playTime, std::int32_t syncTime);
     const HourlyChime& Chime() const { return chime_; }
 
 private:

@@ -6,6 +6,11 @@
 #include "shell/CalendarApp_win.h"
 #include "shell/ClockHook_win.h"
 #include "shell/SettingsEffects_win.h"
+#include "shell/ShellRules.h"
+#include "store/Settings.h"
+#include "timeservices/SpeakingClock_win.h"
+#include "timeservices/SpeechWords.h"
+#include "timeservices/TimeSync_win.h"
 
 namespace {
 
@@ -18,6 +23,16 @@ public:
         Rilo_SetColor(dateMode, useThemeColor, timeColor, weekColor, dateColor);
     }
     void SetLunarString(const char* gbk) override { Rilo_SetLunarString(gbk); }
+    void SetTime12(int use12Hour) override { Rilo_SetTime12(use12Hour); }
+};
+
+// The speaking clock and the background clock synchronisation that timer 2001 starts.
+class ProgramTimeServices : public rilo::TimeServices {
+public:
+    void StartTimeAnnouncement() override {
+        rilo::StartTimeAnnouncement(rilo::ProgramDirectory(), rilo::Settings().s_play12 == 1);
+    }
+    void StartBackgroundSync() override { rilo::StartBackgroundTimeSync(); }
 };
 
 // A due reminder is taken from the check and scheduled on; the alarm window that shows it
@@ -36,6 +51,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     rilo::SetSettingsEffects(&effects);
     static ProgramReminderFiring firing;
     rilo::SetReminderFiring(&firing);
+    rilo::BuildSpeechWords();
+    rilo::BuildTimeServers(rilo::ProfileTimeServers(rilo::ProfilePath()));
+    static ProgramTimeServices timeServices;
+    rilo::SetTimeServices(&timeServices);
     rilo::CCalendarApp app;
     return app.Run();
 }

@@ -115,6 +115,47 @@ bool WindowsSystemActions::SetTimeZone(const TIME_ZONE_INFORMATION& zone, DWORD*
 }
 
 namespace {
+// Enables a privilege of the process's token when it holds it; the call that needs it then
+// reports the refusal itself.
+void EnablePrivilege(const wchar_t* name) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return;
+    TOKEN_PRIVILEGES privileges{};
+    privileges.PrivilegeCount = 1;
+    privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    if (LookupPrivilegeValueW(nullptr, name, &privileges.Privileges[0].Luid)) {
+        AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
+    }
+    CloseHandle(token);
+}
+}  // namespace
+
+bool WindowsSystemActions::SetSystemClock(const SYSTEMTIME& utc, DWORD* error) {
+    EnablePrivilege(L"SeSystemtimePrivilege");
+    return Done(SetSystemTime(&utc), error);
+}
+
+bool WindowsSystemActions::SetDynamicTimeZone(const DYNAMIC_TIME_ZONE_INFORMATION& zone, DWORD* error) {
+    EnablePrivilege(L"SeTimeZonePrivilege");  // since Vista
+    EnablePrivilege(L"SeSystemtimePrivilege");  // before it
+    using DynamicCall = BOOL(WINAPI*)(const DYNAMIC_TIME_ZONE_INFORMATION*);
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    auto dynamic = kernel ? reinterpret_cast<DynamicCall>(
+                                reinterpret_cast<void*>(GetProcAddress(kernel, "SetDynamicTimeZoneInformation")))
+                          : nullptr;
+    if (dynamic) return Done(dynamic(&zone), error);
+    TIME_ZONE_INFORMATION plain{};
+    plain.Bias = zone.Bias;
+    plain.StandardBias = zone.StandardBias;
+    plain.DaylightBias = zone.DaylightBias;
+    plain.StandardDate = zone.StandardDate;
+    plain.DaylightDate = zone.DaylightDate;
+    lstrcpynW(plain.StandardName, zone.StandardName, ARRAYSIZE(plain.StandardName));
+    lstrcpynW(plain.DaylightName, zone.DaylightName, ARRAYSIZE(plain.DaylightName));
+    return Done(SetTimeZoneInformation(&plain), error);
+}
+
+namespace {
 WindowsSystemActions g_realActions;
 SystemActions* g_actions = &g_realActions;
 }  // namespace

@@ -46,6 +46,12 @@ public:
     // The computer's clock and time zone.
     virtual bool SetLocalClock(const SYSTEMTIME& local, DWORD* error) = 0;
     virtual bool SetTimeZone(const TIME_ZONE_INFORMATION& zone, DWORD* error) = 0;
+
+    // The clock in UTC (SetSystemTime) and the time zone with its own dates and key name
+    // (SetDynamicTimeZoneInformation, or SetTimeZoneInformation where the system lacks it).
+    // Both enable the privileges the calls need first; false with the system's error number.
+    virtual bool SetSystemClock(const SYSTEMTIME& utc, DWORD* error) = 0;
+    virtual bool SetDynamicTimeZone(const DYNAMIC_TIME_ZONE_INFORMATION& zone, DWORD* error) = 0;
 };
 
 // The real system calls.
@@ -68,6 +74,8 @@ public:
     bool SetShutdownPrivilege(bool enabled) override;
     bool SetLocalClock(const SYSTEMTIME& local, DWORD* error) override;
     bool SetTimeZone(const TIME_ZONE_INFORMATION& zone, DWORD* error) override;
+    bool SetSystemClock(const SYSTEMTIME& utc, DWORD* error) override;
+    bool SetDynamicTimeZone(const DYNAMIC_TIME_ZONE_INFORMATION& zone, DWORD* error) override;
 };
 
 // Never null: the real system actions unless set otherwise (nullptr restores them).

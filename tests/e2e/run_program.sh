@@ -26,9 +26,13 @@ trap cleanup EXIT
 cp "$BUILD/RiloCalendar.exe" "$BUILD/RiloHook.dll" "$BUILD/RiloCalendar.dll" "$BUILD/histoday.dll" \
    "$BUILD/rilocal.exe" "$E2E_WORK/"
 cp -r "$BUILD/skin" "$E2E_WORK/skin"
+cp -r "$BUILD/wav" "$E2E_WORK/wav"
 # Wine's standalone tray takes the top-left corner where a desktop calendar without a stored
 # place would cover it: the profile beside the program puts the calendar below.
-printf '[RiloCalendar]\r\nDeskPos=0,0,-1,-1,-1,-1,0,60\r\n' >"$E2E_WORK/RiloCalendar.ini"
+# Its time server is one the script starts on 127.0.0.1 (steps_timeservices.sh), never a public one.
+E2E_TIME_PORT=$((20000 + RANDOM % 20000))
+printf '[RiloCalendar]\r\nDeskPos=0,0,-1,-1,-1,-1,0,60\r\nTimeServers=127.0.0.1:%s\r\n' "$E2E_TIME_PORT" \
+    >"$E2E_WORK/RiloCalendar.ini"
 cd "$E2E_WORK"
 program_pid() { pgrep -n -f '^[^ ]*RiloCalendar\.exe'; }
 tray_shows() { xdotool search --onlyvisible --name '^Wine System Tray$' | grep -q .; }

@@ -30,7 +30,7 @@ protected:
     void Run(TimeValue from, TimeValue to, int playTime, int syncTime) {
         for (TimeValue t = from; t <= to; ++t) {
             services.now = t;
-            timer.Tick(t, playTime, syncTime);
+            timer.Tick(t, t, playTime, syncTime);
         }
     }
     RecordingServices services;
@@ -49,7 +49,7 @@ TEST_F(ShellClockTimerTest, AnnouncesOncePerFullHourAndRearmsAtSecondTen) {
 TEST_F(ShellClockTimerTest, OnlyPlayTimeOneAnnounces) {
     for (int playTime : {0, 2, -1}) {
         ClockTimer fresh;
-        fresh.Tick(L(2024, 5, 1, 10, 0, 0), playTime, 0);
+        fresh.Tick(L(2024, 5, 1, 10, 0, 0), 0, playTime, 0);
         EXPECT_TRUE(fresh.Chime().Armed()) << playTime;
     }
     EXPECT_TRUE(services.announcements.empty());
@@ -81,13 +81,28 @@ TEST_F(ShellClockTimerTest, SynchronisesAtTheFirstTickThenEverySixHours) {
 
 TEST_F(ShellClockTimerTest, NoSynchronisationWhileSwitchedOff) {
     const TimeValue start = L(2024, 5, 1, 8, 0, 1);
-    timer.Tick(start, 0, 0);
-    timer.Tick(start + kSyncInterval, 0, 0);
+    timer.Tick(start, 0, 0, 0);
+    timer.Tick(start + kSyncInterval, kSyncInterval, 0, 0);
     EXPECT_TRUE(services.syncs.empty());
     // Switched on later: the first tick synchronises at once.
     services.now = start + kSyncInterval + 1;
-    timer.Tick(services.now, 0, 1);
+    timer.Tick(services.now, kSyncInterval + 1, 0, 1);
     EXPECT_EQ(services.syncs.size(), 1u);
+}
+
+TEST_F(ShellClockTimerTest, IntervalFollowsTheMonotonicClockNotTheWallClock) {
+    // Shortly after the machine starts the monotonic clock is small: the first tick still counts.
+    const TimeValue wall = L(2024, 5, 1, 8, 0, 1);
+    timer.Tick(wall, 5, 0, 1);
+    // The synchronisation set the wall clock back a day; six monotonic hours later the next runs.
+    timer.Tick(wall - 86400, 6, 0, 1);
+    timer.Tick(wall - 86400 + kSyncInterval, 5 + kSyncInterval - 1, 0, 1);
+    EXPECT_EQ(services.syncs.size(), 1u);
+    timer.Tick(wall - 86400 + kSyncInterval + 1, 5 + kSyncInterval, 0, 1);
+    EXPECT_EQ(services.syncs.size(), 2u);
+    // A wall clock moved forward a day brings no extra one.
+    timer.Tick(wall + 2 * 86400, 6 + kSyncInterval, 0, 1);
+    EXPECT_EQ(services.syncs.size(), 2u);
 }
 
 TEST(ShellHomePageScheduleTest, OpensAtFirstTickAndAfterLongGapsOnly) {

@@ -15,7 +15,8 @@ namespace rilo::test {
 class RecordingSystemActions : public WindowsSystemActions {
 public:
     struct Call {
-        std::string what;    // "open", "sound", "stop", "exit", "lock", "restart", "privilege", "clock", "zone"
+        std::string what;    // "open", "sound", "stop", "exit", "lock", "restart", "privilege", "clock", "zone",
+                             // "utc clock", "dynamic zone"
         std::wstring text;   // the file, program or sound
         unsigned long value; // show command, flags, on/off
     };
@@ -52,6 +53,20 @@ public:
         if (error) *error = fail ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
         return !fail;
     }
+
+    bool SetSystemClock(const SYSTEMTIME& utc, DWORD* error) override {
+        utcClocks.push_back(utc);
+        return Record("utc clock", static_cast<unsigned long>(utc.wHour * 10000 + utc.wMinute * 100 + utc.wSecond),
+                      error);
+    }
+    bool SetDynamicTimeZone(const DYNAMIC_TIME_ZONE_INFORMATION& zone, DWORD* error) override {
+        dynamicZones.push_back(zone);
+        calls.push_back({"dynamic zone", zone.TimeZoneKeyName, static_cast<unsigned long>(zone.Bias)});
+        if (error) *error = fail ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+        return !fail;
+    }
+    std::vector<SYSTEMTIME> utcClocks;                        // every SetSystemClock, whole
+    std::vector<DYNAMIC_TIME_ZONE_INFORMATION> dynamicZones;  // every SetDynamicTimeZone, whole
 
     // The calls of one kind, in order.
     std::vector<Call> Of(const std::string& what) const {

@@ -72,6 +72,7 @@ public:
     int UnHook() override { return 1; }
     void SetColor(unsigned long, int, unsigned long, unsigned long, unsigned long) override {}
     void SetLunarString(const char* gbk) override { lunar.emplace_back(gbk); }
+    void SetTime12(int) override {}
 };
 
 class ShellMainWindowTest : public ::testing::Test {
