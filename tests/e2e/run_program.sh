@@ -78,7 +78,8 @@ PIDS+=("$second")
 wait_window RiloCalendar || fail "the second copy showed no message"
 answer_box RiloCalendar 1 "$second"  # OK
 process_gone "$second" || fail "the second copy did not end"
-[ "$(program_pid)" = "$pid" ] || fail "the first copy is gone"
+# The first copy's own process lives on (the newest match may still be the second's, ending).
+kill -0 "$pid" 2>/dev/null || fail "the first copy is gone"
 echo "ok: a second copy is refused with its message"
 
 # A double click on the tray icon shows the main window; again while it stays hidden.
