@@ -8,6 +8,9 @@
 
 #include "base/Clock.h"
 #include "notes/Notes.h"
+#include "reminders/AlarmWindow_win.h"
+#include "reminders/ReminderEditor_win.h"
+#include "reminders/ReminderList_win.h"
 #include "reminders/Scheduling.h"
 #include "resources/resource.h"
 #include "shell/AboutDialog_win.h"
@@ -112,6 +115,9 @@ CMainDialog::CMainDialog(HWND parent, std::wstring programDirectory, ShellAddres
         CAboutDialog dialog(programDirectory_, owner);
         dialog.DoModal();
     });
+    SetOpener(CommandAction::ReminderList, [this](HWND owner) {
+        ShowReminderList(owner, [this] { ShowAgain(kRefreshGrid | kRefreshTodayLine | kRefreshDeskCalendar); });
+    });
 }
 
 CMainDialog::~CMainDialog() = default;
@@ -199,6 +205,7 @@ BOOL CMainDialog::OnInitDialog() {
 
     StartMiniClock();
     StartDeskCalendar();
+    if (CAlarmFiring* alarms = ProgramAlarmFiring()) alarms->SetOwner(Hwnd());
 
     // The month grid takes the placeholder's place.
     if (HWND placeholder = Item(IDC_MAIN_PLACEHOLDER)) {
@@ -320,8 +327,12 @@ void CMainDialog::ConfirmQuit() {
 }
 
 void CMainDialog::StartDeskCalendar() {
-    // Reminder links open nothing until the program has a reminder editor.
-    DeskCalendarEnvironment env{ProfilePath(), LayeredWindowCall(), nullptr};
+    // A reminder link opens the editor on its own; the calendar redraws on its 4024.
+    DeskCalendarEnvironment env{ProfilePath(), LayeredWindowCall(),
+                                [this](HWND desk, const ReminderRecord& reminder) {
+                                    EditReminderModeless(desk, reminder, desk,
+                                                         [this] { ShowAgain(kRefreshGrid | kRefreshTodayLine); });
+                                }};
     deskCalendar_ = std::make_unique<CDeskCalendarWnd>(std::move(env));
     if (!deskCalendar_->Create()) return;
     deskCalendar_->SetFrame(RGB(128, 128, 128), 1, 1);
@@ -559,9 +570,20 @@ INT_PTR CMainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         KillTimer(Hwnd(), kLunarTimer);
         KillTimer(Hwnd(), kHomePageTimer);
         RemoveTrayIcon();
+        if (CAlarmFiring* alarms = ProgramAlarmFiring()) {
+            alarms->CloseAlarmWindow();  // stops its sound
+            alarms->SetOwner(nullptr);
+        }
         miniClock_.reset();  // stores "ClockPos"
         deskCalendar_.reset();
         return CSkinDialog::HandleMessage(message, wParam, lParam);
+    case WM_POWERBROADCAST:
+        // Alarms passed while the computer slept fire now, not at the next tick.
+        if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND) CheckDueReminders();
+        return SetResult(TRUE);
+    case WM_TIMECHANGE:
+        CheckDueReminders();
+        return TRUE;
     case kTrayCallbackMessage:
         if (wParam == kTrayIconId) {
             if (lParam == WM_LBUTTONDBLCLK) ShowMainWindow();

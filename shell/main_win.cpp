@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "hook/RiloHook.h"
-#include "reminders/Scheduling.h"
+#include "reminders/AlarmWindow_win.h"
 #include "shell/CalendarApp_win.h"
 #include "shell/ClockHook_win.h"
 #include "shell/SettingsEffects_win.h"
@@ -20,13 +20,6 @@ public:
     void SetLunarString(const char* gbk) override { Rilo_SetLunarString(gbk); }
 };
 
-// A due reminder is taken from the check and scheduled on; the alarm window that shows it
-// arrives with the reminder dialogs.
-class ProgramReminderFiring : public rilo::ReminderFiring {
-public:
-    void Fire(const rilo::ReminderRecord&) override {}
-};
-
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -34,7 +27,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     rilo::SetClockHook(&hook);
     static rilo::ProgramSettingsEffects effects(rilo::ExecutablePath());
     rilo::SetSettingsEffects(&effects);
-    static ProgramReminderFiring firing;
+    // Due reminders open the alarm window or act on the computer; the main window owns it.
+    static rilo::CAlarmFiring firing;
     rilo::SetReminderFiring(&firing);
     rilo::CCalendarApp app;
     return app.Run();
