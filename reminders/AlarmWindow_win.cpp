@@ -36,6 +36,15 @@ void TellFailure(FiringStep step, const std::wstring& reason) {
 
 }  // namespace
 
+LRESULT CCloseKeys::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN && (wParam == VK_ESCAPE || wParam == VK_RETURN)) {
+        // Posted: the list is destroyed with the window, not inside its own key message.
+        PostMessageW(GetParent(Hwnd()), WM_COMMAND, wParam == VK_ESCAPE ? IDCANCEL : IDOK, 0);
+        return 0;
+    }
+    return CSubclass::HandleMessage(message, wParam, lParam);
+}
+
 CAlarmWindow::CAlarmWindow(HWND owner, std::function<void()> gone)
     : CDialog(IDD_ALARM, owner), gone_(std::move(gone)) {}
 
@@ -46,6 +55,7 @@ CAlarmWindow::~CAlarmWindow() {
 bool CAlarmWindow::Open(const ReminderRecord& record, bool late) {
     if (!CreateModeless()) return false;
     body_.AttachLabel(Item(IDC_ALARM_BODY));
+    keys_.Attach(Item(IDC_ALARM_LIST));
     CentreOnDesktop(Hwnd());
     if (AlarmPlaysSound(record)) StartSound(record);
     SetWindowPos(Hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

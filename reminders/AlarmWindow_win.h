@@ -11,8 +11,16 @@
 #include "reminders/Scheduling.h"
 #include "ui/Dialog_win.h"
 #include "ui/TextLabel_win.h"
+#include "ui/Window_win.h"
 
 namespace rilo {
+
+// The alarm window is modeless and no dialog loop of its own sees its keys: its list passes
+// Esc and Enter to the window as IDCANCEL and IDOK.
+class CCloseKeys : public CSubclass {
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
 
 // Dialog 208: one line per reminder fired into it, the selected reminder's body below in the
 // reminder's own font and colours. Topmost; closed with its close box, Esc or Enter.
@@ -46,6 +54,7 @@ private:
 
     ReminderRecord first_;
     CTextLabel body_;
+    CCloseKeys keys_;
     bool soundStarted_ = false;
     std::function<void()> gone_;
 };

@@ -4,52 +4,157 @@
 #include "resources/resource.h"
 #include "store/Database.h"
 #include "ui/DataExchange_win.h"
+#include "ui/Gdi_win.h"
 #include "ui/Prompts_win.h"
 #include "ui/WideText_win.h"
+#include "ui/Window_win.h"
 
 namespace rilo {
+
+namespace {
+constexpr int kIconSize = 18;
+}  // namespace
+
+bool CReminderRows::Attach(HWND list) {
+    if (!list || list_) return false;
+    list_ = list;
+    ListView_SetExtendedListViewStyleEx(list, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    images_.reset(ImageList_Create(kIconSize, kIconSize, ILC_COLOR32 | ILC_MASK, kReminderClassCount, 0));
+    for (int id = IDI_CATEGORY_FIRST; id <= IDI_CATEGORY_LAST && images_; ++id) {
+        IconHandle icon(static_cast<HICON>(
+            LoadImageW(ResourceModule(), MAKEINTRESOURCEW(id), IMAGE_ICON, kIconSize, kIconSize, LR_DEFAULTCOLOR)));
+        ImageList_AddIcon(images_.get(), icon.get());  // a missing icon shifts none: the ids are ours
+    }
+    ListView_SetImageList(list, images_.get(), LVSIL_SMALL);
+    RECT client{};
+    GetClientRect(list, &client);
+    const int width = client.right - GetSystemMetrics(SM_CXVSCROLL);
+    const struct {
+        const char* title;
+        double share;
+    } columns[] = {{"主题", 0.5}, {"提醒模式", 0.151}, {"下次提醒", 0.27}, {"有效", 0.078}};
+    int index = 0;
+    for (const auto& c : columns) {
+        const std::wstring title = Wide(c.title);
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+        column.fmt = LVCFMT_CENTER;
+        column.cx = static_cast<int>(width * c.share);
+        column.pszText = const_cast<wchar_t*>(title.c_str());
+        SendMessageW(list, LVM_INSERTCOLUMNW, index++, reinterpret_cast<LPARAM>(&column));
+    }
+    return true;
+}
+
+void CReminderRows::SetRows(std::vector<ListedReminder> rows) {
+    rows_ = std::move(rows);
+    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_SetItemCountEx(list_, Count(), 0);
+    InvalidateRect(list_, nullptr, TRUE);
+}
+
+void CReminderRows::UpdateRow(int index, ListedReminder row) {
+    if (index < 0 || index >= Count()) return;
+    rows_[static_cast<std::size_t>(index)] = std::move(row);
+    ListView_RedrawItems(list_, index, index);
+}
+
+void CReminderRows::DeleteRow(int index) {
+    if (index < 0 || index >= Count()) return;
+    rows_.erase(rows_.begin() + index);
+    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_SetItemCountEx(list_, Count(), LVSICF_NOSCROLL);
+    InvalidateRect(list_, nullptr, TRUE);
+}
+
+const ListedReminder* CReminderRows::Row(int index) const {
+    return index >= 0 && index < Count() ? &rows_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+int CReminderRows::FindId(std::int32_t id) const {
+    for (int i = 0; i < Count(); ++i) {
+        if (rows_[static_cast<std::size_t>(i)].id == id) return i;
+    }
+    return -1;
+}
+
+int CReminderRows::Selected() const {
+    const int index = ListView_GetNextItem(list_, -1, LVNI_SELECTED);
+    return index < Count() ? index : -1;
+}
+
+void CReminderRows::Select(int index) {
+    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    if (index >= 0 && index < Count()) {
+        ListView_SetItemState(list_, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ListView_EnsureVisible(list_, index, FALSE);
+    }
+}
+
+bool CReminderRows::HandleNotify(const NMHDR* header, LRESULT* result) const {
+    if (header->hwndFrom != list_) return false;
+    if (header->code == LVN_GETDISPINFOW) {
+        auto* info = reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(header));
+        const ListedReminder* row = Row(info->item.iItem);
+        if (!row) return false;
+        const int column = info->item.iSubItem;
+        if ((info->item.mask & LVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0) {
+            const std::wstring& text = column >= 0 && column < 4 ? row->cells[column] : std::wstring();
+            lstrcpynW(info->item.pszText, text.c_str(), info->item.cchTextMax);
+        }
+        if (info->item.mask & LVIF_IMAGE) info->item.iImage = column == 0 && row->image >= 0 ? row->image : I_IMAGENONE;
+        *result = 0;
+        return true;
+    }
+    if (header->code == NM_CUSTOMDRAW) {
+        auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(header));
+        if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
+            *result = CDRF_NOTIFYITEMDRAW;
+            return true;
+        }
+        if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+            const int index = static_cast<int>(draw->nmcd.dwItemSpec);
+            const ListedReminder* row = Row(index);
+            // A selected row keeps the system's highlight, readable whatever its colour.
+            const bool selected = ListView_GetItemState(list_, index, LVIS_SELECTED) != 0;
+            if (row && !selected && row->colour != CLR_DEFAULT) draw->clrText = row->colour;
+            *result = CDRF_DODEFAULT;
+            return true;
+        }
+        *result = CDRF_DODEFAULT;
+        return true;
+    }
+    return false;
+}
 
 CReminderListDialog::CReminderListDialog(HWND owner, std::function<void()> changed)
     : CDialog(IDD_REMINDER_LIST, owner), changed_(std::move(changed)) {}
 
 BOOL CReminderListDialog::OnInitDialog() {
     CentreOnDesktop(Hwnd());
-    list_.AttachList(Item(IDC_REMLIST_LIST));
-    std::vector<int> icons;
-    for (int id = IDI_CATEGORY_FIRST; id <= IDI_CATEGORY_LAST; ++id) icons.push_back(id);
-    list_.SetImages(icons, 18);
-    const int width = list_.AvailableWidth();
-    const struct {
-        const char* title;
-        double share;
-    } columns[] = {{"主题", 0.5}, {"提醒模式", 0.151}, {"下次提醒", 0.27}, {"有效", 0.078}};
-    for (const auto& c : columns) {
-        list_.AddColumn(Wide(c.title), static_cast<int>(width * c.share), ColumnAlign::Centre);
-    }
+    list_.Attach(Item(IDC_REMLIST_LIST));
     AddNotifyRoute([this](const NMHDR* header, LRESULT* result) { return OnListNotify(header, result); });
     SetRadioIndex(Hwnd(), IDC_REMLIST_ALL, IDC_REMLIST_TODAY, kListToday);
     FillReminderList();
     return TRUE;
 }
 
-ReportRow CReminderListDialog::RowOf(const ReminderRecord& r, COLORREF colour) const {
-    ReportRow row;
-    row.Add(r.subject);
-    row.Add(std::string(ReminderFrequencyText(r.frequency)));
-    row.Add(DateTimeText(r.alarmTime));
-    row.Add(std::string(ReminderEnabledText(r.enabled)));
+ListedReminder CReminderListDialog::RowOf(const ReminderRecord& r, COLORREF colour) {
+    ListedReminder row;
+    row.id = r.id;
+    row.cells[0] = Wide(r.subject);
+    row.cells[1] = Wide(ReminderFrequencyText(r.frequency));
+    row.cells[2] = Wide(DateTimeText(r.alarmTime));
+    row.cells[3] = Wide(ReminderEnabledText(r.enabled));
     row.image = r.category < kReminderClassCount ? r.category : -1;
-    row.text = colour;
-    row.data = r.id;
+    row.colour = colour;
     return row;
 }
 
 bool CReminderListDialog::FillReminderList() {
     const int filter = GetRadioIndex(Hwnd(), IDC_REMLIST_ALL, IDC_REMLIST_TODAY);
     const TimeValue now = Now();
-    HWND list = list_.Hwnd();
-    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    list_.Clear();
+    std::vector<ListedReminder> rows;
     bool unreadable = false;
     {
         ReadBatch batch(MainDatabase());  // one read transaction for the whole list
@@ -63,11 +168,11 @@ bool CReminderListDialog::FillReminderList() {
                 break;
             }
             if (read == ReminderRead::kMissing) continue;
-            list_.AddRow(RowOf(record, kind == ListRow::kGreen ? kListGreen : kListRed));
+            rows.push_back(RowOf(record, kind == ListRow::kGreen ? kListGreen : kListRed));
         }
     }
-    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-    RedrawWindow(list, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    list_.SetRows(std::move(rows));
+    UpdateWindow(list_.Hwnd());
     if (unreadable) {
         // An empty list would say there are no reminders; the file says nothing at the moment.
         ShowError(Hwnd(), "提醒数据读取失败, 列表中的提醒不完整, 请稍后再打开", MB_ICONSTOP);
@@ -84,7 +189,7 @@ void CReminderListDialog::Modify() {
     // reminder after a refill or a delete.
     const int index = list_.Selected();
     if (index < 0) return;
-    const auto id = static_cast<std::int32_t>(list_.RowData(index));
+    const std::int32_t id = list_.Row(index)->id;
     ReminderRecord record;
     const ReminderRead read = ReadReminder(id, &record);
     if (read == ReminderRead::kMissing) {
@@ -98,15 +203,15 @@ void CReminderListDialog::Modify() {
     }
     if (EditReminderModal(Hwnd(), &record, changed_) != IDOK) return;
     // The row follows the saved record; its colour and period wait for the next fill.
-    const int row = list_.FindData(id);
-    if (row >= 0) list_.UpdateRow(row, RowOf(record, list_.RowTextColour(row)));
+    const int row = list_.FindId(id);
+    if (row >= 0) list_.UpdateRow(row, RowOf(record, list_.Row(row)->colour));
 }
 
 void CReminderListDialog::Delete() {
     const int index = list_.Selected();
     if (index < 0) return;
     if (!AskYesNo(Hwnd(), "你确定要删除该记录?")) return;
-    const auto id = static_cast<std::int32_t>(list_.RowData(index));
+    const std::int32_t id = list_.Row(index)->id;
     if (!DeleteReminder(id)) {
         ShowError(Hwnd(), "删除没有成功, 该记录仍然保留", MB_ICONSTOP);
         return;
