@@ -34,6 +34,7 @@ trap cleanup EXIT
 cp "$BUILD/RiloCalendar.exe" "$BUILD/RiloHook.dll" "$BUILD/RiloCalendar.dll" "$BUILD/histoday.dll" \
    "$BUILD/rilocal.exe" "$E2E_WORK/"
 cp -r "$BUILD/skin" "$E2E_WORK/skin"
+cp -r "$BUILD/sound" "$E2E_WORK/sound"
 # Wine's standalone tray takes the top-left corner where a desktop calendar without a stored
 # place would cover it: the profile beside the program puts the calendar below.
 printf '[RiloCalendar]\r\nDeskPos=0,0,-1,-1,-1,-1,0,60\r\n' >"$E2E_WORK/RiloCalendar.ini"
