@@ -15,6 +15,8 @@ const char* const kFiringStatement =
 
 constexpr TimeValue kDay = 86400;
 constexpr TimeValue kHour = 3600;
+// Monthly and yearly steps taken to catch up with the present: 200 years of months.
+constexpr int kMaxCalendarSteps = 2400;
 
 ReminderFiring* g_firing = nullptr;
 bool g_checking = false;  // a due check is running (its firing may sit in a modal question)
@@ -102,16 +104,24 @@ TimeValue NextRepeat(const ReminderRecord& r, TimeValue old, TimeValue now) {
             }
             return next;
         }
-        case kReminderMonthly: {
-            if (r.monthInterval == 0) return -1;
-            std::tm next = tm;
-            next.tm_mon += r.monthInterval;  // mktime carries a month past 12 into the next year
-            return FromLocalTime(next);
-        }
+        case kReminderMonthly:
         case kReminderYearly: {
-            std::tm next = tm;
-            next.tm_year += 1;
-            return FromLocalTime(next);
+            if (r.frequency == kReminderMonthly && r.monthInterval == 0) return -1;
+            // Step by step, each from the alarm before, so a rolled-over day stays rolled over;
+            // a reminder that missed several periods fires once and goes on after now.
+            TimeValue next = old;
+            std::tm from = tm;
+            for (int steps = 0; next <= now && steps < kMaxCalendarSteps; ++steps) {
+                if (r.frequency == kReminderMonthly) {
+                    from.tm_mon += r.monthInterval;  // mktime carries a month past 12 into the next year
+                } else {
+                    from.tm_year += 1;
+                }
+                from.tm_isdst = -1;
+                next = FromLocalTime(from);
+                if (next == -1 || !ToLocalTime(next, &from)) return -1;
+            }
+            return next;
         }
         default:
             return -1;
@@ -245,6 +255,8 @@ void RescheduleReminder(ReminderRecord& record, ReminderSummary& summary) {
     summary.alarmTime = next.time;
 }
 
+bool IsLateFiring(TimeValue alarm, TimeValue now) { return now - alarm > kLateFiringSeconds; }
+
 void SetReminderFiring(ReminderFiring* firing) { g_firing = firing; }
 
 ReminderFiring* CurrentReminderFiring() { return g_firing; }
@@ -271,7 +283,7 @@ int CheckDueReminders() {
         }
         // A query that failed says nothing about the row: try again at the next check.
         if (read == ReminderRead::kFailed) continue;
-        if (g_firing) g_firing->Fire(record);
+        if (g_firing) g_firing->Fire(record, IsLateFiring(record.alarmTime, now));
         ++fired;
         // Saved anew from the editor during the firing: the new schedule stands.
         ReminderSummary* current = Reminders().Find(id);

@@ -54,19 +54,26 @@ NextAlarm ComputeNextAlarm(const ReminderRecord& record, TimeValue endTime, Time
 // not looked at) and in `summary` and `record`.
 void RescheduleReminder(ReminderRecord& record, ReminderSummary& summary);
 
+// An alarm that passed longer ago than this (the program was not running, the computer slept,
+// the clock jumped) is a late firing: it is shown as missed, and no computer action runs late.
+constexpr TimeValue kLateFiringSeconds = 600;
+bool IsLateFiring(TimeValue alarm, TimeValue now);
+
 // What a firing does (the alarm window, the computer actions); the program sets its own.
 class ReminderFiring {
 public:
     virtual ~ReminderFiring() = default;
     // Returns when the action has been started or declined; it may run a modal question.
-    virtual void Fire(const ReminderRecord& record) = 0;
+    // `late`: see IsLateFiring.
+    virtual void Fire(const ReminderRecord& record, bool late) = 0;
 };
 // nullptr: firings only reschedule.
 void SetReminderFiring(ReminderFiring* firing);
 ReminderFiring* CurrentReminderFiring();
 
-// Fires every due reminder once and records its next alarm; returns how many fired. A check
-// that starts while a firing of an earlier check is still open returns 0 at once.
+// Fires every due reminder once and records its next alarm, which for every rule lies after
+// the present time; returns how many fired. A check that starts while a firing of an earlier
+// check is still open returns 0 at once.
 int CheckDueReminders();
 
 bool HasReminderOnDay(int year, int month, int day);

@@ -12,6 +12,9 @@
 #include "lookup/CityTimeDialog_win.h"
 #include "lookup/HistoryDialog_win.h"
 #include "notes/Notes.h"
+#include "reminders/AlarmWindow_win.h"
+#include "reminders/ReminderEditor_win.h"
+#include "reminders/ReminderList_win.h"
 #include "reminders/Scheduling.h"
 #include "resources/resource.h"
 #include "shell/AboutDialog_win.h"
@@ -139,6 +142,9 @@ CMainDialog::CMainDialog(HWND parent, std::wstring programDirectory, ShellAddres
     SetOpener(CommandAction::TimeDate, [](HWND owner) {
         ShowTimeDateDialog(owner, [](int use12Hour) { CurrentClockHook().SetTime12(use12Hour); });
     });
+    SetOpener(CommandAction::ReminderList, [this](HWND owner) {
+        ShowReminderList(owner, [this] { ShowAgain(kRefreshGrid | kRefreshTodayLine | kRefreshDeskCalendar); });
+    });
 }
 
 CMainDialog::~CMainDialog() = default;
@@ -226,6 +232,7 @@ BOOL CMainDialog::OnInitDialog() {
 
     StartMiniClock();
     StartDeskCalendar();
+    if (CAlarmFiring* alarms = ProgramAlarmFiring()) alarms->SetOwner(Hwnd());
 
     // The month grid takes the placeholder's place.
     if (HWND placeholder = Item(IDC_MAIN_PLACEHOLDER)) {
@@ -347,8 +354,12 @@ void CMainDialog::ConfirmQuit() {
 }
 
 void CMainDialog::StartDeskCalendar() {
-    // Reminder links open nothing until the program has a reminder editor.
-    DeskCalendarEnvironment env{ProfilePath(), LayeredWindowCall(), nullptr};
+    // A reminder link opens the editor on its own; the calendar redraws on its 4024.
+    DeskCalendarEnvironment env{ProfilePath(), LayeredWindowCall(),
+                                [this](HWND desk, const ReminderRecord& reminder) {
+                                    EditReminderModeless(desk, reminder, desk,
+                                                         [this] { ShowAgain(kRefreshGrid | kRefreshTodayLine); });
+                                }};
     deskCalendar_ = std::make_unique<CDeskCalendarWnd>(std::move(env));
     if (!deskCalendar_->Create()) return;
     deskCalendar_->SetFrame(RGB(128, 128, 128), 1, 1);
@@ -588,9 +599,20 @@ INT_PTR CMainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         KillTimer(Hwnd(), kLunarTimer);
         KillTimer(Hwnd(), kHomePageTimer);
         RemoveTrayIcon();
+        if (CAlarmFiring* alarms = ProgramAlarmFiring()) {
+            alarms->CloseAlarmWindow();  // stops its sound
+            alarms->SetOwner(nullptr);
+        }
         miniClock_.reset();  // stores "ClockPos"
         deskCalendar_.reset();
         return CSkinDialog::HandleMessage(message, wParam, lParam);
+    case WM_POWERBROADCAST:
+        // Alarms passed while the computer slept fire now, not at the next tick.
+        if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND) CheckDueReminders();
+        return SetResult(TRUE);
+    case WM_TIMECHANGE:
+        CheckDueReminders();
+        return TRUE;
     case kTrayCallbackMessage:
         if (wParam == kTrayIconId) {
             if (lParam == WM_LBUTTONDBLCLK) ShowMainWindow();

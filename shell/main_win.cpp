@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "hook/RiloHook.h"
-#include "reminders/Scheduling.h"
+#include "reminders/AlarmWindow_win.h"
 #include "shell/CalendarApp_win.h"
 #include "shell/ClockHook_win.h"
 #include "shell/SettingsEffects_win.h"
@@ -35,13 +35,6 @@ public:
     void StartBackgroundSync() override { rilo::StartBackgroundTimeSync(); }
 };
 
-// A due reminder is taken from the check and scheduled on; the alarm window that shows it
-// arrives with the reminder dialogs.
-class ProgramReminderFiring : public rilo::ReminderFiring {
-public:
-    void Fire(const rilo::ReminderRecord&) override {}
-};
-
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -49,7 +42,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     rilo::SetClockHook(&hook);
     static rilo::ProgramSettingsEffects effects(rilo::ExecutablePath());
     rilo::SetSettingsEffects(&effects);
-    static ProgramReminderFiring firing;
+    // Due reminders open the alarm window or act on the computer; the main window owns it.
+    static rilo::CAlarmFiring firing;
     rilo::SetReminderFiring(&firing);
     rilo::BuildSpeechWords();
     rilo::BuildTimeServers(rilo::ProfileTimeServers(rilo::ProfilePath()));

@@ -27,6 +27,7 @@ cp "$BUILD/RiloCalendar.exe" "$BUILD/RiloHook.dll" "$BUILD/RiloCalendar.dll" "$B
    "$BUILD/rilocal.exe" "$E2E_WORK/"
 cp -r "$BUILD/skin" "$E2E_WORK/skin"
 cp -r "$BUILD/wav" "$E2E_WORK/wav"
+cp -r "$BUILD/sound" "$E2E_WORK/sound"
 # Wine's standalone tray takes the top-left corner where a desktop calendar without a stored
 # place would cover it: the profile beside the program puts the calendar below.
 # Its time server is one the script starts on 127.0.0.1 (steps_timeservices.sh), never a public one.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -166,8 +167,16 @@ TEST(NextAlarm, StepsEachRuleAndSwitchesOffWhenItCannotGoOn) {
          L(2023, 3, 3, 8), 1},
         {"monthly stays on the rolled-over day", Monthly(L(2023, 3, 3, 8), 1), L(2023, 3, 3, 8, 0, 5), kFarFuture,
          L(2023, 4, 3, 8), 1},
-        {"monthly missed periods: one step", Monthly(L(2024, 1, 15, 8), 1), L(2024, 5, 1), kFarFuture,
-         L(2024, 2, 15, 8), 1},
+        {"monthly missed periods: on after now", Monthly(L(2024, 1, 15, 8), 1), L(2024, 5, 1), kFarFuture,
+         L(2024, 5, 15, 8), 1},
+        {"monthly late keeps the rolled-over day", Monthly(L(2024, 1, 31, 8), 1), L(2024, 5, 1, 12), kFarFuture,
+         L(2024, 5, 2, 8), 1},
+        {"monthly every 5, late across a year", Monthly(L(2023, 10, 10, 8), 5), L(2024, 8, 1), kFarFuture,
+         L(2024, 8, 10, 8), 1},
+        {"yearly missed years", Fired(kReminderYearly, L(2019, 6, 1, 8)), L(2024, 3, 4), kFarFuture,
+         L(2024, 6, 1, 8), 1},
+        {"monthly late past the end", Monthly(L(2024, 1, 15, 8), 1), L(2024, 5, 1), L(2024, 5, 10), L(2024, 1, 15, 8),
+         0},
         {"yearly 29 February", Fired(kReminderYearly, L(2024, 2, 29, 8)), L(2024, 2, 29, 8, 0, 5), kFarFuture,
          L(2025, 3, 1, 8), 1},
         {"next would pass the end", Daily(mon, 1), mon + 5, L(2024, 3, 5, 8), mon, 0},
@@ -192,13 +201,15 @@ TEST(NextAlarm, StepsEachRuleAndSwitchesOffWhenItCannotGoOn) {
 
 class RecordingFiring : public ReminderFiring {
 public:
-    void Fire(const ReminderRecord& record) override {
+    void Fire(const ReminderRecord& record, bool isLate) override {
         fired.push_back(record.id);
         alarms.push_back(record.alarmTime);
+        late.push_back(isLate);
         if (during) during(record);
     }
     std::vector<std::int32_t> fired;
     std::vector<TimeValue> alarms;
+    std::vector<bool> late;
     std::function<void(const ReminderRecord&)> during;
 };
 
@@ -351,19 +362,62 @@ TEST_F(SchedulingTest, WhileAFiringWaitsForTheUser) {
     EXPECT_EQ(CheckDueReminders(), 1);
 }
 
-TEST_F(SchedulingTest, MissedMonthsFireOncePerCheckUntilTheAlarmIsAhead) {
+TEST_F(SchedulingTest, AMissedReminderFiresOnceAsLateWhateverItsRule) {
+    // The program was not running from 31 January to 1 May: every rule fires once, marked late,
+    // and its next alarm lies ahead, so no later check of the same minute fires it again.
     clock_.Set(L(2024, 5, 1, 12));
-    const std::int32_t id = Add(Monthly(L(2024, 1, 31, 8), 1));
-    std::vector<TimeValue> alarms;
-    for (int i = 0; i < 6; ++i) {
-        CheckDueReminders();
-        alarms.push_back(Reminders().Find(id)->alarmTime);
+    const TimeValue missed = L(2024, 1, 31, 8);
+    const struct {
+        const char* name;
+        ReminderRecord record;
+        TimeValue next;
+        int enabled;
+    } cases[] = {
+        {"once", Fired(kReminderOnce, missed), missed, 0},
+        {"hourly", Fired(kReminderHourly, missed), L(2024, 5, 1, 13), 1},
+        {"daily every 3", Daily(missed, 3), L(2024, 5, 3, 8), 1},  // 30 April is day 90
+        {"weekly Monday and Friday", Weekly(missed, kMonFri, 1), L(2024, 5, 3, 8), 1},
+        {"monthly from the 31st", Monthly(missed, 1), L(2024, 5, 2, 8), 1},
+        {"yearly", Fired(kReminderYearly, missed), L(2025, 1, 31, 8), 1},
+    };
+    std::vector<std::int32_t> ids;
+    for (const auto& c : cases) ids.push_back(Add(c.record, c.name));
+    EXPECT_EQ(CheckDueReminders(), static_cast<int>(std::size(cases)));
+    for (int i = 0; i < 10; ++i) {
         clock_.Advance(5);
+        EXPECT_EQ(CheckDueReminders(), 0);
     }
-    // 31 January, then "31 February" = 2 March, 2 April, 2 May: three firings to catch up.
-    EXPECT_EQ(firing_.alarms, (std::vector<TimeValue>{L(2024, 1, 31, 8), L(2024, 3, 2, 8), L(2024, 4, 2, 8)}));
-    EXPECT_EQ(alarms.back(), L(2024, 5, 2, 8));
-    EXPECT_EQ(Row(id).alarmTime, L(2024, 5, 2, 8));
+    EXPECT_EQ(firing_.fired, ids);
+    EXPECT_EQ(firing_.late, std::vector<bool>(std::size(cases), true));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const ReminderRecord row = Row(ids[i]);
+        EXPECT_EQ(row.alarmTime, cases[i].next) << cases[i].name << ": " << ReminderTimeText(row.alarmTime, 0);
+        EXPECT_EQ(row.enabled, cases[i].enabled) << cases[i].name;
+        EXPECT_EQ(row.lastAlarmTime, missed) << cases[i].name;
+    }
+}
+
+TEST_F(SchedulingTest, LateMeansMoreThanTenMinutesPast) {
+    const TimeValue nine = L(2024, 3, 4, 9);
+    const struct {
+        const char* name;
+        TimeValue now;
+        bool late;
+    } cases[] = {
+        {"at the alarm", nine, false},
+        {"one check late", nine + 5, false},
+        {"ten minutes exactly", nine + 600, false},
+        {"ten minutes and a second", nine + 601, true},
+        {"a day", nine + 86400, true},
+    };
+    for (const auto& c : cases) {
+        firing_.late.clear();
+        clock_.Set(c.now);
+        Add(Fired(kReminderOnce, nine), c.name);
+        ASSERT_EQ(CheckDueReminders(), 1) << c.name;
+        EXPECT_EQ(firing_.late, std::vector<bool>{c.late}) << c.name;
+        EXPECT_EQ(IsLateFiring(nine, c.now), c.late) << c.name;
+    }
 }
 
 TEST_F(SchedulingTest, RulesThatCannotAdvanceFireOnceAndAreSwitchedOff) {
