@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "base/Clock.h"
+#include "notes/NoteDialog_win.h"
 #include "notes/Notes.h"
 #include "reminders/Scheduling.h"
 #include "resources/resource.h"
@@ -314,6 +315,8 @@ void CMainDialog::ShowMainWindow() {
 
 void CMainDialog::ConfirmQuit() {
     if (AskYesNo(nullptr, "确定退出[Rilo日历]?")) {
+        // What is typed into a note is kept; a note that cannot be saved has said why.
+        if (!CloseNoteWindows() && !AskYesNo(nullptr, "有便签没有保存, 仍然退出吗?")) return;
         deskCalendar_.reset();  // stores "DeskPos" as its window goes
         EndDialog(IDCANCEL);
     }
@@ -472,7 +475,7 @@ void CMainDialog::ChooseNoteItem(int id) {
     if (position == 0) return;
     auto it = noteMenuMap_.find(position);
     if (it == noteMenuMap_.end() || !Notes().Find(it->second)) return;
-    // The note windows open here once they exist.
+    ToggleNoteWindow(it->second, NoteWindowEnvironment{programDirectory_});
 }
 
 void CMainDialog::RunCommand(const CommandEntry& entry, int id) {
@@ -511,14 +514,13 @@ void CMainDialog::RunCommand(const CommandEntry& entry, int id) {
         break;
     case CommandAction::MenuButton: ShowButtonMenu(); break;
     case CommandAction::NoteItem: ChooseNoteItem(id); break;
-    // The note windows come with their own issue.
+    case CommandAction::NewNote: OpenNewNote(NoteWindowEnvironment{programDirectory_}); break;
     case CommandAction::ShowClock:
         if (miniClockStarted_) ShowWindow(miniClock_->Hwnd(), SW_SHOW);
         break;
     case CommandAction::ShowDeskCalendar:
         if (deskCalendar_ && deskCalendar_->Hwnd()) deskCalendar_->ShowAgain();
         break;
-    case CommandAction::NewNote:
     default:
         break;
     }
