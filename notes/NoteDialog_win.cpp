@@ -142,6 +142,9 @@ LRESULT CNoteBodyEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         if (wParam == VK_ESCAPE) return 0;
         break;
+    case WM_GETDLGCODE:
+        // Focus from the dialog manager puts the caret back, not the whole text selected.
+        return DefaultHandling(message, wParam, lParam) & ~static_cast<LRESULT>(DLGC_HASSETSEL);
     case WM_CHAR:
         // The tab went in at its key; Escape has no character to give.
         if (wParam == L'\t' || wParam == 0x1B) return 0;
@@ -254,6 +257,9 @@ void CNoteDialog::LoadBody(const NoteRecord& note) {
     std::string rtf;
     // A missing or unreadable body leaves the body empty.
     if (!path.empty() && Files().ReadWhole(path, &rtf)) StreamInRtf(Item(IDC_NOTE_BODY), rtf);
+    // The caret at the start, not the whole text selected for the first key to replace.
+    CHARRANGE start{0, 0};
+    SendMessageW(Item(IDC_NOTE_BODY), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&start));
     SendMessageW(Item(IDC_NOTE_BODY), EM_SETMODIFY, FALSE, 0);
 }
 
