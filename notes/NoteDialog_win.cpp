@@ -111,7 +111,10 @@ CHARFORMAT2W FormatOf(const LOGFONTW& font, COLORREF colour, int dpi) {
     format.dwEffects = (font.lfWeight >= FW_BOLD ? CFE_BOLD : 0) | (font.lfItalic ? CFE_ITALIC : 0) |
                        (font.lfUnderline ? CFE_UNDERLINE : 0) | (font.lfStrikeOut ? CFE_STRIKEOUT : 0);
     format.crTextColor = colour;
-    format.bCharSet = font.lfCharSet;
+    // A Western script would write the body's font table without the Chinese code page, and
+    // the body read back from its file would show boxes: the Chinese script covers Latin too.
+    format.bCharSet = font.lfCharSet == ANSI_CHARSET || font.lfCharSet == DEFAULT_CHARSET ? GB2312_CHARSET
+                                                                                        : font.lfCharSet;
     format.bPitchAndFamily = font.lfPitchAndFamily;
     lstrcpynW(format.szFaceName, font.lfFaceName, LF_FACESIZE);
     return format;

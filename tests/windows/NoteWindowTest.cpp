@@ -182,8 +182,8 @@ TEST_F(NoteWindowTest, ANewNoteIsTypedFormattedSavedAndOpensAgainAsItWas) {
     LOGFONTW bold{};
     bold.lfHeight = -16;
     bold.lfWeight = FW_BOLD;
-    bold.lfCharSet = GB2312_CHARSET;
-    lstrcpyW(bold.lfFaceName, L"SimSun");
+    bold.lfCharSet = ANSI_CHARSET;  // as the chooser gives it with its Western script
+    lstrcpyW(bold.lfFaceName, L"\u5b8b\u4f53");  // 宋体
     prompts_.fonts.push_back(bold);
     SendMessageW(note, WM_COMMAND, ID_NOTE_FONT, 0);
     prompts_.colours.push_back(RGB(200, 0, 0));
@@ -227,6 +227,9 @@ TEST_F(NoteWindowTest, ANewNoteIsTypedFormattedSavedAndOpensAgainAsItWas) {
     format.cbSize = sizeof format;
     SendMessageW(Body(), EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
     EXPECT_TRUE(format.dwEffects & CFE_BOLD);
+    // Read back in the Chinese script, the body is drawn in a face that has its characters.
+    // (Wine's reader does not give a Chinese face name back, whatever the script.)
+    EXPECT_EQ(format.bCharSet, GB2312_CHARSET);
     EXPECT_EQ(format.crTextColor, RGB(200, 0, 0));
     EXPECT_FALSE(format.dwEffects & CFE_AUTOCOLOR);
 }
