@@ -117,7 +117,9 @@ int UpdateNote(NoteRecord& record) {
     const SqlParams values = {Signed(record.frameColour), record.fullSize,
                               Signed(record.backgroundColour), record.title, record.bodyFile,
                               record.left, Width(record), record.top, Height(record), record.id};
-    return ExecuteStatement(kUpdateStatement, values);
+    // A row that is gone (a note whose insert failed has id 0) is no success: the window
+    // would keep saving into nothing.
+    return ExecuteStatement(kUpdateStatement, values) && MainDatabase().Changes() > 0 ? 1 : 0;
 }
 
 int DeleteNote(std::int32_t id, const fs::path& programDirectory) {

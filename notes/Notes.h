@@ -43,7 +43,8 @@ NoteRecord* FindNote(std::int32_t id);
 // into the collection, or, when the collection already holds a record under that id, left with
 // the caller. On failure returns nullptr and the record stays with the caller with id 0.
 NoteRecord* AddNote(std::unique_ptr<NoteRecord>& record);
-// Rewrites the row of record.id from the record; the creation time is never changed. 1 or 0.
+// Rewrites the row of record.id from the record; the creation time is never changed. 1, or 0
+// when the statement failed or no row has that id.
 int UpdateNote(NoteRecord& record);
 // Deletes the row; on success frees the record and removes its body file from
 // programDirectory/memo. 1 on success, 0 on failure (record and file are kept).

@@ -11,6 +11,7 @@
 #include "festivals/FestivalListDialog_win.h"
 #include "lookup/CityTimeDialog_win.h"
 #include "lookup/HistoryDialog_win.h"
+#include "notes/NoteDialog_win.h"
 #include "notes/Notes.h"
 #include "reminders/AlarmWindow_win.h"
 #include "reminders/ReminderEditor_win.h"
@@ -348,6 +349,8 @@ void CMainDialog::ShowMainWindow() {
 
 void CMainDialog::ConfirmQuit() {
     if (AskYesNo(nullptr, "确定退出[Rilo日历]?")) {
+        // What is typed into a note is kept; a note that cannot be saved has said why.
+        if (!CloseNoteWindows() && !AskYesNo(nullptr, "有便签没有保存, 仍然退出吗?")) return;
         deskCalendar_.reset();  // stores "DeskPos" as its window goes
         EndDialog(IDCANCEL);
     }
@@ -512,7 +515,7 @@ void CMainDialog::ChooseNoteItem(int id) {
     if (position == 0) return;
     auto it = noteMenuMap_.find(position);
     if (it == noteMenuMap_.end() || !Notes().Find(it->second)) return;
-    // The note windows open here once they exist.
+    ToggleNoteWindow(it->second, NoteWindowEnvironment{programDirectory_});
 }
 
 void CMainDialog::RunCommand(const CommandEntry& entry, int id) {
@@ -551,14 +554,13 @@ void CMainDialog::RunCommand(const CommandEntry& entry, int id) {
         break;
     case CommandAction::MenuButton: ShowButtonMenu(); break;
     case CommandAction::NoteItem: ChooseNoteItem(id); break;
-    // The note windows come with their own issue.
+    case CommandAction::NewNote: OpenNewNote(NoteWindowEnvironment{programDirectory_}); break;
     case CommandAction::ShowClock:
         if (miniClockStarted_) ShowWindow(miniClock_->Hwnd(), SW_SHOW);
         break;
     case CommandAction::ShowDeskCalendar:
         if (deskCalendar_ && deskCalendar_->Hwnd()) deskCalendar_->ShowAgain();
         break;
-    case CommandAction::NewNote:
     default:
         break;
     }

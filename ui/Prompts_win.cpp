@@ -56,6 +56,18 @@ bool WindowsPrompts::ChooseOpenFile(HWND owner, const std::vector<FileFilter>& f
     return true;
 }
 
+bool WindowsPrompts::ChooseTextFont(HWND owner, LOGFONTW* font, COLORREF* colour) {
+    CHOOSEFONTW choose{};
+    choose.lStructSize = sizeof choose;
+    choose.hwndOwner = owner;
+    choose.lpLogFont = font;
+    choose.rgbColors = *colour;
+    choose.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
+    if (!::ChooseFontW(&choose)) return false;
+    *colour = choose.rgbColors;
+    return true;
+}
+
 namespace {
 WindowsPrompts g_windowsPrompts;
 Prompts* g_prompts = &g_windowsPrompts;

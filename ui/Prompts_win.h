@@ -25,6 +25,10 @@ public:
     virtual bool ChooseColour(HWND owner, COLORREF* colour) = 0;
     // True with `path` filled when the user chose a file that exists; `path` is where it starts.
     virtual bool ChooseOpenFile(HWND owner, const std::vector<FileFilter>& filters, std::wstring* path) = 0;
+    // The font chooser with its effects (underline, strike-out, colour): true with `font` and
+    // `colour` changed when the user chose; both are where it starts. Prompts that show no
+    // font chooser answer as a cancelled one.
+    virtual bool ChooseTextFont(HWND /*owner*/, LOGFONTW* /*font*/, COLORREF* /*colour*/) { return false; }
 };
 
 // The system's own dialogs.
@@ -33,6 +37,7 @@ public:
     int Message(HWND owner, const std::wstring& text, const std::wstring& title, UINT flags) override;
     bool ChooseColour(HWND owner, COLORREF* colour) override;
     bool ChooseOpenFile(HWND owner, const std::vector<FileFilter>& filters, std::wstring* path) override;
+    bool ChooseTextFont(HWND owner, LOGFONTW* font, COLORREF* colour) override;
 
 private:
     COLORREF custom_[16] = {};  // the chooser's own custom colours, kept for the run

@@ -7,6 +7,11 @@
 //   post_command rect TITLE [CHILD]      prints "x y width height" on the screen
 //   post_command foreground              prints the title of the foreground window
 //   post_command shown CLASS             prints "x y width height" of a visible window of the class
+//   post_command type TITLE CHILD TEXT   WM_CHAR for each character of TEXT, as typed
+//   post_command send TITLE CHILD MSG WPARAM LPARAM
+//                                        SendMessage with numbers (0x... too); prints the result
+//   post_command select TITLE CHILD ITEM chooses the combo box's item of that text and tells the
+//                                        dialog, as a click on it would
 //   post_command menus                   one line per visible pop-up menu, the one opened last at
 //                                        the end: "x y width height top bottom", top and bottom
 //                                        the menu's highlighted rows (-1 -1 when none is)
@@ -206,7 +211,8 @@ bool Choose(HWND control, int index) {
 int Usage() {
     Complain(L"usage: post_command post TITLE ID [CHILD] | visible TITLE | rect TITLE [CHILD] | foreground"
             L" | shown CLASS | menus | codepage | text TITLE CHILD | settext TITLE CHILD TEXT | count TITLE CHILD"
-            L" | choose TITLE CHILD N | close TITLE");
+            L" | choose TITLE CHILD N | close TITLE | type TITLE CHILD TEXT | send TITLE CHILD MSG WPARAM LPARAM"
+            L" | select TITLE CHILD ITEM");
     return kUsage;
 }
 
@@ -286,6 +292,31 @@ int wmain(int argc, wchar_t** argv) {
         HWND control = Target(argv[2], argv[3]);
         if (!control) return kNoWindow;
         return Choose(control, static_cast<int>(std::wcstol(argv[4], nullptr, 10))) ? kDone : kNo;
+    }
+    if (verb == L"type" && argc == 5) {
+        HWND target = Target(argv[2], argv[3]);
+        if (!target) return kNoWindow;
+        for (const wchar_t* c = argv[4]; *c; ++c) SendMessageW(target, WM_CHAR, *c, 1);
+        return kDone;
+    }
+    if (verb == L"send" && argc == 7) {
+        HWND target = Target(argv[2], argv[3]);
+        if (!target) return kNoWindow;
+        Print(std::to_wstring(SendMessageW(target, static_cast<UINT>(std::wcstoul(argv[4], nullptr, 0)),
+                                           static_cast<WPARAM>(std::wcstol(argv[5], nullptr, 0)),
+                                           static_cast<LPARAM>(std::wcstol(argv[6], nullptr, 0)))));
+        return kDone;
+    }
+    if (verb == L"select" && argc == 5) {
+        HWND box = Target(argv[2], argv[3]);
+        if (!box) return kNoWindow;
+        const LRESULT index = SendMessageW(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(argv[4]));
+        if (index == CB_ERR) return kNo;
+        SendMessageW(box, CB_SETCURSEL, index, 0);
+        SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(box));
+        return kDone;
     }
     return Usage();
 }

@@ -282,6 +282,15 @@ TEST_F(NoteTest, AnAddedRowWhoseIdIsStillHeldLeavesBothRecordsUsable) {
     EXPECT_EQ(FindNote(id)->title, "新二");
 }
 
+TEST_F(NoteTest, UpdatingARowThatIsNotThereFails) {
+    NoteRecord* n = Add(Note("在"));
+    ASSERT_NE(n, nullptr);
+    NoteRecord neverAdded = Note("未存");  // id 0: what a failed insert leaves
+    EXPECT_EQ(UpdateNote(neverAdded), 0);
+    ASSERT_EQ(ExecuteStatement("DELETE FROM memo"), 1);
+    EXPECT_EQ(UpdateNote(*n), 0) << "the row was deleted";
+}
+
 TEST(NoteBodyFileName, TimeAndNumber) {
     EXPECT_EQ(NoteBodyFileName(1000, 42), "1000_000042.dat");
     EXPECT_EQ(NoteBodyFileName(1700000000, 32767), "1700000000_032767.dat");
