@@ -275,6 +275,10 @@ ReminderForm CReminderEditor::ReadForm() const {
 }
 
 bool CReminderEditor::Save() {
+    if (!ItemTextFitsGbk(Hwnd(), IDC_REMEDIT_SUBJECT)) {
+        ShowError(Hwnd(), "提醒主题含有不能保存的字符, 请换用其他文字", MB_ICONERROR);
+        return false;
+    }
     ReminderForm form = ReadForm();
     const std::string refusal = CompleteReminder(&form, Now());
     if (!refusal.empty()) {

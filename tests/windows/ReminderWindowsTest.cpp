@@ -488,6 +488,25 @@ TEST_F(ReminderWindowsTest, DeleteAsksAndAFailureKeepsTheRowAndIsTold) {
     EXPECT_NE(Reminders().Find(b), nullptr);
 }
 
+TEST_F(ReminderWindowsTest, ASubjectWithCharactersGbkLacksIsRefusedAsTyped) {
+    const std::wstring typed = Wide("生日") + L"\U0001F382";
+    ModalDriver driver(Wide("提醒信息"), [&](HWND e) {
+        SetDlgItemTextW(e, IDC_REMEDIT_SUBJECT, typed.c_str());
+        Click(e, IDC_REMEDIT_SAVE);
+        EXPECT_TRUE(IsWindowVisible(e));
+        wchar_t kept[16] = {};
+        GetDlgItemTextW(e, IDC_REMEDIT_SUBJECT, kept, 16);
+        EXPECT_EQ(typed, kept);
+        SendMessageW(e, WM_CLOSE, 0, 0);
+    });
+    ReminderRecord fresh = NewReminderDefaults(Now());
+    EditReminderModal(nullptr, &fresh);
+    ASSERT_TRUE(driver.Ran());
+    ASSERT_EQ(prompts_.asked.size(), 1u);
+    EXPECT_EQ(prompts_.asked[0].text, "提醒主题含有不能保存的字符, 请换用其他文字");
+    EXPECT_EQ(Reminders().Count(), 0u);
+}
+
 TEST_F(ReminderWindowsTest, TheEditorKeepsWhatItCannotShowAndRefusesWhatCannotFire) {
     ReminderRecord r = NewReminderDefaults(Now());
     r.subject = "旧的";
