@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "base/TextCodec.h"
 #include "calendar/CalendarNames.h"
@@ -253,6 +254,7 @@ void WriteDump(std::int64_t first, std::int64_t last, const DayData& data, std::
     out->reserve(out->size() + static_cast<std::size_t>(last - first + 1) * 64);
     // Every name is at most 15 bytes and every number at most 11: a line's fixed part fits.
     char line[192];
+    std::unordered_map<std::string, std::string> festivalTexts;
     for (std::int64_t n = first; n <= last; ++n) {
         int y, m, d;
         CivilFromDays(n, &y, &m, &d);
@@ -285,7 +287,10 @@ void WriteDump(std::int64_t first, std::int64_t last, const DayData& data, std::
             const std::vector<FestivalItem> items = data.Festivals(y, m, d);
             for (std::size_t i = 0; i < items.size(); ++i) festivals += (i ? "、" : "") + items[i].name;
             *out += '\t';
-            if (!festivals.empty()) *out += GbkToUtf8(festivals);
+            // The same few festivals come back every year: each text is converted once.
+            auto found = festivalTexts.find(festivals);
+            if (found == festivalTexts.end()) found = festivalTexts.emplace(festivals, GbkToUtf8(festivals)).first;
+            *out += found->second;
         }
         *out += '\n';
     }
