@@ -16,6 +16,9 @@ ALL=(Markup GbkLike TextCodec Rilocal StoredRows Scheduling)
 TARGETS=("$@")
 [ "${#TARGETS[@]}" -gt 0 ] || TARGETS=("${ALL[@]}")
 export TZ=Asia/Shanghai
+# A sanitizer's report ends in abort(), which libFuzzer catches to keep the input.
+export ASAN_OPTIONS="abort_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export UBSAN_OPTIONS="abort_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
 bash "$ROOT/scripts/setup.sh" >/dev/null || { echo "setup failed"; exit 1; }
 dir="$BUILD/fuzz"
