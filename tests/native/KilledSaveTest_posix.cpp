@@ -118,7 +118,7 @@ TEST(KilledSaves, LeaveADatabaseWithTheOldOrTheNewValuesOfEveryRow) {
     }
 
     std::mt19937 random(16);  // a fixed seed: the same kill points every run
-    std::uniform_int_distribution<int> delayUs(500, 15000);
+    std::uniform_int_distribution<int> delayUs(500, 30000);
     int seen[2] = {0, 0};
     constexpr int kRounds = 40;
     for (int round = 0; round < kRounds; ++round) {
