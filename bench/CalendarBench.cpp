@@ -6,6 +6,7 @@
 #include "calendar/CalendarNames.h"
 #include "calendar/LunarCalendar.h"
 #include "calendar/SolarTerms.h"
+#include "cli/Rilocal.h"
 
 namespace {
 
@@ -64,5 +65,20 @@ void BM_MonthGridLabels(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MonthGridLabels)->Unit(benchmark::kMicrosecond);
+
+// `rilocal dump` of the whole table, without the process around it.
+void BM_RilocalDumpWholeRange(benchmark::State& state) {
+    rilo::CliOptions options;
+    options.today = {2008, 2, 7};
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const rilo::CliResult r = rilo::RunRilocal({"dump", "1900-01-31", "2101-01-28"}, options);
+        bytes = r.out.size();
+    }
+    if (bytes == 0) state.SkipWithError("the dump is empty");
+    state.SetItemsProcessed(state.iterations() * AllDays().size());
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_RilocalDumpWholeRange)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -106,27 +106,59 @@ void BM_DayInfoText(benchmark::State& state) {
 }
 BENCHMARK(BM_DayInfoText)->Unit(benchmark::kMicrosecond);
 
-// One redraw of the desktop calendar on the busiest day: the mark-up composed and laid out,
-// the gradient filled, the window sized and the picture copied through its region.
+// The desktop calendar on the busiest day, created and selected as it opens.
+bool OpenDeskOnBusyDay(benchmark::State& state, const LargeDatabase& db, rilo::CDeskCalendarWnd& desk) {
+    if (!desk.Create()) {
+        Fail(state, "the desktop calendar was not created");
+        return false;
+    }
+    const std::string day = std::to_string(rilo::kDeskDayLinkBase + db.busyDay());
+    SendMessageW(desk.Hwnd(), rilo::kDeskLinkMessage, reinterpret_cast<WPARAM>(day.c_str()), 0);
+    if (desk.View().shown.day != db.busyDay()) {
+        Fail(state, "the busy day was not selected");
+        return false;
+    }
+    return true;
+}
+
+// One paint of the desktop calendar on the busiest day, as WM_PAINT does it: nothing changed
+// since the last layout, so the picture is copied through the window's region.
 void BM_DeskCalendarPaint(benchmark::State& state) {
     const LargeDatabase& db = LargeDatabase::Get();
     if (!Filled(state, db)) return;
     rilo::CDeskCalendarWnd desk(rilo::DeskCalendarEnvironment{});
-    if (!desk.Create()) {
-        Fail(state, "the desktop calendar was not created");
-        return;
-    }
-    const std::string day = std::to_string(rilo::kDeskDayLinkBase + db.busyDay());
-    SendMessageW(desk.Hwnd(), rilo::kDeskLinkMessage, reinterpret_cast<WPARAM>(day.c_str()), 0);
+    if (!OpenDeskOnBusyDay(state, db, desk)) return;
     PanelCanvas canvas;
     for (auto _ : state) {
         desk.Draw(canvas.dc());
         GdiFlush();
     }
-    if (desk.View().shown.day != db.busyDay()) Fail(state, "the busy day was not selected");
     state.counters["width"] = desk.TextSize().cx + 2 * rilo::kDeskMargin;
     state.counters["height"] = desk.TextSize().cy + 2 * rilo::kDeskMargin;
 }
 BENCHMARK(BM_DeskCalendarPaint)->Unit(benchmark::kMicrosecond);
+
+// A change of content: the busiest day and the day before it clicked in turns, each click
+// composing the mark-up from the collections, laying it out and drawing the new picture.
+void BM_DeskCalendarDayChange(benchmark::State& state) {
+    const LargeDatabase& db = LargeDatabase::Get();
+    if (!Filled(state, db)) return;
+    rilo::CDeskCalendarWnd desk(rilo::DeskCalendarEnvironment{});
+    if (!OpenDeskOnBusyDay(state, db, desk)) return;
+    desk.ShowAgain();
+    const int neighbour = db.busyDay() > 1 ? db.busyDay() - 1 : db.busyDay() + 1;
+    const std::string days[2] = {std::to_string(rilo::kDeskDayLinkBase + neighbour),
+                                 std::to_string(rilo::kDeskDayLinkBase + db.busyDay())};
+    int turn = 0;
+    for (auto _ : state) {
+        SendMessageW(desk.Hwnd(), rilo::kDeskLinkMessage, reinterpret_cast<WPARAM>(days[turn].c_str()), 0);
+        GdiFlush();
+        turn ^= 1;
+    }
+    if (desk.View().shown.day != db.busyDay() && desk.View().shown.day != neighbour) {
+        Fail(state, "the clicks did not select the two days");
+    }
+}
+BENCHMARK(BM_DeskCalendarDayChange)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

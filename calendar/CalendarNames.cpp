@@ -37,16 +37,20 @@ std::string LunarMonthName(int lunarMonth) {
     return LunarMonthNames[lunarMonth - 1];
 }
 
+std::string LunarMonthOpeningLabel(int lunarMonth, int leap, int length) {
+    if (lunarMonth < 1 || lunarMonth > 12) return std::string();
+    std::string label = leap ? "闰" : "";
+    label += ChineseNumerals[lunarMonth];
+    label += length == 30 ? "月大" : "月小";
+    return label;
+}
+
 std::string LunarDayLabel(int year, int month, int day) {
     const LunarDate d = SolarToLunar(year, month, day);
     if (d.month == 0) return std::string();
     if (d.day != 1) return LunarDayName(d.day);
-    // The first day names the month it opens, with that month's length; month 1 is "一月" here.
-    const int length = d.leap ? LunarLeapDays(d.year) : LunarMonthDays(d.year, d.month);
-    std::string label = d.leap ? "闰" : "";
-    label += ChineseNumerals[d.month];
-    label += length == 30 ? "月大" : "月小";
-    return label;
+    // The first day names the month it opens, with that month's length.
+    return LunarMonthOpeningLabel(d.month, d.leap, d.leap ? LunarLeapDays(d.year) : LunarMonthDays(d.year, d.month));
 }
 
 std::string WeekdayName(int weekday) {

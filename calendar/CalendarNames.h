@@ -19,6 +19,8 @@ extern const char* const SolarTermNames[24];  // solar-term numbers 1 ... 24 at 
 std::string LunarDayName(int lunarDay);       // "" outside 1 ... 30
 std::string LunarMonthName(int lunarMonth);   // "" outside 1 ... 12
 std::string LunarDayLabel(int year, int month, int day);  // "" outside the lunar table
+// The label of a lunar month's first day: 「闰五月小」, month 1 as "一月", `length` 29 or 30.
+std::string LunarMonthOpeningLabel(int lunarMonth, int leap, int length);
 std::string WeekdayName(int weekday);         // "" outside 0 ... 6
 std::string WeekdayShortName(int weekday);
 

@@ -77,17 +77,22 @@ std::string YearStemBranch(int year) {
 
 std::string YearAnimal(int year) { return ZodiacAnimals[PositiveMod(year - 4, 12)]; }
 
-std::string ConstellationOf(int month, int day) {
+int ConstellationIndex(int month, int day) {
     // An impossible date must not match the open end of a range (2-30, 4-31).
-    if (!IsValidDate(2000, month, day)) return std::string();
+    if (!IsValidDate(2000, month, day)) return -1;
     for (int i = 0; i < 12; ++i) {
         const ConstellationRange& r = kConstellationRanges[i];
         if ((month == r.firstMonth && day >= r.firstDay) ||
             (month == r.lastMonth && day <= r.lastDay)) {
-            return ConstellationNames[i];
+            return i;
         }
     }
-    return std::string();
+    return -1;
+}
+
+std::string ConstellationOf(int month, int day) {
+    const int i = ConstellationIndex(month, day);
+    return i < 0 ? std::string() : ConstellationNames[i];
 }
 
 }  // namespace rilo

@@ -19,5 +19,6 @@ int MeanModelSolarTermDay(int year, int index);
 std::string YearStemBranch(int year);  // 1984 → 「甲子」
 std::string YearAnimal(int year);      // 1984 → "鼠"
 std::string ConstellationOf(int month, int day);  // "" for an impossible date
+int ConstellationIndex(int month, int day);       // into ConstellationNames; -1 for an impossible date
 
 }  // namespace rilo

@@ -1,6 +1,8 @@
 #include "cli/Rilocal.h"
 
 #include <cstdio>
+#include <cstring>
+#include <unordered_map>
 
 #include "base/TextCodec.h"
 #include "calendar/CalendarNames.h"
@@ -181,24 +183,117 @@ std::string DayFacts(const CliDate& date, const DayData& data) {
     return out;
 }
 
-std::string DumpLine(std::int64_t days, const DayData& data) {
-    int y, m, d;
-    CivilFromDays(days, &y, &m, &d);
-    const LunarDate lunar = SolarToLunar(y, m, d);
-    char head[96];
-    std::snprintf(head, sizeof head, "%04d-%02d-%02d\t%d\t%d\t%d\t%d\t", y, m, d, lunar.year,
-                  lunar.month, lunar.day, lunar.leap);
-    std::string line = head;
-    line += LunarDayLabel(y, m, d);
-    line += Format("\t%d\t", SolarTermOfDay(y, m, d));
-    line += YearStemBranch(lunar.year) + "\t" + YearAnimal(lunar.year) + "\t" + ConstellationOf(m, d) +
-            Format("\t%d", WeekOfYear(y, m, d));
-    if (data.withDatabase()) {
-        line += "\t";
-        const std::vector<FestivalItem> items = data.Festivals(y, m, d);
-        for (std::size_t i = 0; i < items.size(); ++i) line += (i ? "、" : "") + items[i].name;
+// Every name a dump line can hold, converted to UTF-8 once, so that a line only copies bytes.
+class DumpTexts {
+public:
+    DumpTexts() {
+        for (int d = 2; d <= 30; ++d) days_[d] = GbkToUtf8(LunarDayName(d));
+        for (int leap = 0; leap <= 1; ++leap) {
+            for (int m = 1; m <= 12; ++m) {
+                for (int length = 29; length <= 30; ++length) {
+                    openings_[leap][m][length - 29] = GbkToUtf8(LunarMonthOpeningLabel(m, leap, length));
+                }
+            }
+        }
+        // Both cycles start again at a 甲子 year; 1984 is one.
+        for (int i = 0; i < 60; ++i) years_[i] = GbkToUtf8(YearStemBranch(kCycleStart + i));
+        for (int i = 0; i < 12; ++i) animals_[i] = GbkToUtf8(YearAnimal(kCycleStart + i));
+        for (int i = 0; i < 12; ++i) constellations_[i] = GbkToUtf8(ConstellationNames[i]);
     }
-    return line + "\n";
+
+    const std::string& Label(const LunarDate& d) const {
+        if (d.day != 1) return days_[d.day];
+        const int length = d.leap ? LunarLeapDays(d.year) : LunarMonthDays(d.year, d.month);
+        return openings_[d.leap][d.month][length - 29];
+    }
+    const std::string& YearName(int lunarYear) const { return years_[Cycle(lunarYear, 60)]; }
+    const std::string& Animal(int lunarYear) const { return animals_[Cycle(lunarYear, 12)]; }
+    const std::string& Constellation(int month, int day) const {
+        const int i = ConstellationIndex(month, day);
+        return i < 0 ? empty_ : constellations_[i];
+    }
+
+private:
+    static constexpr int kCycleStart = 1984;
+    static int Cycle(int year, int length) {
+        const int r = (year - kCycleStart) % length;
+        return r < 0 ? r + length : r;
+    }
+
+    std::string days_[31];
+    std::string openings_[2][13][2];
+    std::string years_[60];
+    std::string animals_[12];
+    std::string constellations_[12];
+    std::string empty_;
+};
+
+// Decimal digits without printf's format parsing: the dump writes seven numbers a line.
+char* PutNumber(char* p, int value, int width = 1) {
+    char digits[12];
+    int n = 0;
+    unsigned v = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (value < 0) *p++ = '-';
+    for (int i = n; i < width; ++i) *p++ = '0';
+    while (n > 0) *p++ = digits[--n];
+    return p;
+}
+
+char* Put(char* p, const std::string& text) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
+// The days first ... last, one line each, written into `out` (UTF-8) as they are made.
+void WriteDump(std::int64_t first, std::int64_t last, const DayData& data, std::string* out) {
+    static const DumpTexts texts;
+    out->reserve(out->size() + static_cast<std::size_t>(last - first + 1) * 64);
+    // Every name is at most 15 bytes and every number at most 11: a line's fixed part fits.
+    char line[192];
+    std::unordered_map<std::string, std::string> festivalTexts;
+    for (std::int64_t n = first; n <= last; ++n) {
+        int y, m, d;
+        CivilFromDays(n, &y, &m, &d);
+        const LunarDate lunar = SolarToLunar(y, m, d);
+        char* p = line;
+        p = PutNumber(p, y, 4);
+        *p++ = '-';
+        p = PutNumber(p, m, 2);
+        *p++ = '-';
+        p = PutNumber(p, d, 2);
+        for (const int v : {lunar.year, lunar.month, lunar.day, lunar.leap}) {
+            *p++ = '\t';
+            p = PutNumber(p, v);
+        }
+        *p++ = '\t';
+        p = Put(p, texts.Label(lunar));
+        *p++ = '\t';
+        p = PutNumber(p, SolarTermOfDay(y, m, d));
+        *p++ = '\t';
+        p = Put(p, texts.YearName(lunar.year));
+        *p++ = '\t';
+        p = Put(p, texts.Animal(lunar.year));
+        *p++ = '\t';
+        p = Put(p, texts.Constellation(m, d));
+        *p++ = '\t';
+        p = PutNumber(p, WeekOfYear(y, m, d));
+        out->append(line, p);
+        if (data.withDatabase()) {
+            std::string festivals;
+            const std::vector<FestivalItem> items = data.Festivals(y, m, d);
+            for (std::size_t i = 0; i < items.size(); ++i) festivals += (i ? "、" : "") + items[i].name;
+            *out += '\t';
+            // The same few festivals come back every year: each text is converted once.
+            auto found = festivalTexts.find(festivals);
+            if (found == festivalTexts.end()) found = festivalTexts.emplace(festivals, GbkToUtf8(festivals)).first;
+            *out += found->second;
+        }
+        *out += '\n';
+    }
 }
 
 bool RangeDate(const std::string& text, CliDate* date, std::string* error) {
@@ -252,12 +347,10 @@ CliResult RunCommand(const std::vector<std::string>& args, const CliOptions& opt
         const std::int64_t first = DaysFromCivil(from.year, from.month, from.day);
         const std::int64_t last = DaysFromCivil(to.year, to.month, to.day);
         if (first > last) return Fail("FROM " + rest[1] + " is after TO " + rest[2]);
-        std::string gbk = "date\tlunar_year\tlunar_month\tlunar_day\tleap\tlabel\tterm\tyear_name\tanimal"
-                          "\tconstellation\tweek";
-        gbk += data.withDatabase() ? "\tfestivals\n" : "\n";
-        gbk.reserve(static_cast<std::size_t>(last - first + 1) * 64);
-        for (std::int64_t n = first; n <= last; ++n) gbk += DumpLine(n, data);
-        r.out = GbkToUtf8(gbk);
+        r.out = "date\tlunar_year\tlunar_month\tlunar_day\tleap\tlabel\tterm\tyear_name\tanimal"
+                "\tconstellation\tweek";
+        r.out += data.withDatabase() ? "\tfestivals\n" : "\n";
+        WriteDump(first, last, data, &r.out);
         return r;
     }
     return Fail("unknown command '" + command + "'");

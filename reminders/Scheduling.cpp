@@ -68,7 +68,9 @@ long long PeriodsToSkip(TimeValue from, TimeValue now, TimeValue period) {
 // Next alarm of a rule that repeats, or -1 when it cannot advance.
 TimeValue NextRepeat(const ReminderRecord& r, TimeValue old, TimeValue now) {
     std::tm tm{};
-    if (!ToLocalTime(old, &tm)) return -1;
+    // Both ends within what the C library represents, so no span between them overflows.
+    std::tm present{};
+    if (!ToLocalTime(old, &tm) || !ToLocalTime(now, &present)) return -1;
     switch (r.frequency) {
         case kReminderHourly: {
             TimeValue next = old + kHour;

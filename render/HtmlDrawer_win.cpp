@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "render/Placement.h"
 #include "ui/WideText_win.h"
 #include "ui/Window_win.h"
 
@@ -51,6 +52,36 @@ HICON IconCache::Get(int id, int width, int height) {
     HICON icon = static_cast<HICON>(::LoadImageW(ResourceModule(), MAKEINTRESOURCEW(id), IMAGE_ICON, width, height, 0));
     // A missing icon is remembered too, so it is not looked for on every paint.
     return icons_.emplace(key, IconHandle(icon)).first->second.get();
+}
+
+void FillBackground(HDC dc, const RECT& area, int effect, int band, const COLORREF colours[3]) {
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) return;
+    if (effect == kBackgroundSolid) {
+        FillSolid(dc, area, colours[0]);
+        return;
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = 1;
+    info.bmiHeader.biHeight = -height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    BitmapHandle column(::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!column || !bits) return;
+    auto* pixels = static_cast<std::uint32_t*>(bits);
+    for (int y = 0; y < height; ++y) {
+        const COLORREF c = GradientRowColour(colours[0], colours[1], colours[2], y, height, band);
+        pixels[y] = (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+    }
+    MemoryDC source = CreateMemoryDC(dc);
+    SelectGuard selected(source.get(), column.get());
+    const int oldMode = ::SetStretchBltMode(dc, COLORONCOLOR);
+    ::StretchBlt(dc, area.left, area.top, width, height, source.get(), 0, 0, 1, height, SRCCOPY);
+    ::SetStretchBltMode(dc, oldMode);
 }
 
 void PaintLayout(HDC dc, const Layout& layout, int x, int y, const MarkupFonts& fonts, IconCache& icons) {

@@ -48,6 +48,11 @@ private:
     std::map<long long, IconHandle> icons_;
 };
 
+// Fills `area` with the three-colour background of Placement.h (`effect`, `band`): the column of
+// row colours is made once and stretched across, so a tall gradient costs one copy, not a fill
+// (or a brush) per row.
+void FillBackground(HDC dc, const RECT& area, int effect, int band, const COLORREF colours[3]);
+
 // Draws `layout` with its top-left corner at (x, y); text has a transparent background.
 void PaintLayout(HDC dc, const Layout& layout, int x, int y, const MarkupFonts& fonts, IconCache& icons);
 

@@ -45,20 +45,7 @@ void CHtmlStatic::Paint(HDC target) {
     BitmapHandle bitmap(::CreateCompatibleBitmap(target, width, height));
     SelectGuard selected(dc.get(), bitmap.get());
 
-    for (int y = 0; y < height;) {
-        const COLORREF colour =
-            effect_ == kBackgroundSolid ? colours_[0] : GradientRowColour(colours_[0], colours_[1], colours_[2], y, height, band_);
-        int next = y + 1;
-        while (next < height && effect_ != kBackgroundSolid &&
-               GradientRowColour(colours_[0], colours_[1], colours_[2], next, height, band_) == colour) {
-            ++next;
-        }
-        if (effect_ == kBackgroundSolid) next = height;
-        RECT band{0, y, width, next};
-        BrushHandle brush(::CreateSolidBrush(colour));
-        ::FillRect(dc.get(), &band, brush.get());
-        y = next;
-    }
+    FillBackground(dc.get(), RECT{0, 0, width, height}, effect_, band_, colours_);
 
     const int length = ::GetWindowTextLengthW(Hwnd());
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "render/HtmlDrawer_win.h"
 #include "render/Placement.h"
 #include "ui/Gdi_win.h"
 
@@ -140,17 +141,9 @@ bool CHtmlTooltip::Visible() const { return Hwnd() && ::IsWindowVisible(Hwnd());
 void CHtmlTooltip::Paint(HDC dc) {
     RECT client{};
     ::GetClientRect(Hwnd(), &client);
-    {
-        BrushHandle border(::CreateSolidBrush(borderColour_));
-        ::FillRect(dc, &client, border.get());
-    }
+    FillSolid(dc, client, borderColour_);
     const RECT inner{borderWidth_, borderHeight_, client.right - borderWidth_, client.bottom - borderHeight_};
-    for (int y = inner.top; y < inner.bottom; ++y) {
-        RECT row{inner.left, y, inner.right, y + 1};
-        BrushHandle brush(::CreateSolidBrush(GradientRowColour(colours_[0], colours_[1], colours_[2], y - inner.top,
-                                                               inner.bottom - inner.top, 1)));
-        ::FillRect(dc, &row, brush.get());
-    }
+    FillBackground(dc, inner, kBackgroundGradient, 1, colours_);
     drawer_.Draw(dc, RECT{inner.left + kPadding, inner.top + kPadding, inner.right - kPadding, inner.bottom - kPadding});
 }
 

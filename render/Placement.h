@@ -19,6 +19,7 @@ void PlaceBlock(const LayoutRect& box, int width, int height, HorizontalAlign ho
 // the first colour at the top through the second in the middle to the third at the bottom, in
 // bands `band` pixels high (at least 1).
 constexpr int kBackgroundSolid = 0;
+constexpr int kBackgroundGradient = 1;
 
 // The colour `step` of `steps` steps along a straight line from `from` to `to`, per channel.
 std::uint32_t BlendColour(std::uint32_t from, std::uint32_t to, int step, int steps);

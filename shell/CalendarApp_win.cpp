@@ -30,6 +30,16 @@ std::wstring AppName() {
     const auto dot = name.find_last_of(L'.');
     return dot == std::wstring::npos ? name : name.substr(0, dot);
 }
+// One box at a time: a timer's write while it is up adds no second one.
+void ShowRefusedWrite(const WriteFailure& failure) {
+    static bool showing = false;
+    if (showing) return;
+    showing = true;
+    ShowError(GetActiveWindow(), failure.busy ? "数据文件RiloCalendar.dll正被其他程序占用, 刚才的更改没有保存, 请稍后再试!"
+                                              : "数据文件RiloCalendar.dll写入失败(" + failure.error +
+                                                    "), 刚才的更改没有保存!");
+    showing = false;
+}
 }  // namespace
 
 std::wstring ExecutablePath() {
@@ -97,7 +107,8 @@ bool CCalendarApp::InitInstance() {
         return false;
     }
     // Installed where the user may not write, the program would lose every change in silence.
-    if (!MainDatabase().CanWrite()) {
+    const bool writable = MainDatabase().CanWrite();
+    if (!writable) {
         ShowError(nullptr, "数据文件RiloCalendar.dll不能写入(文件只读或所在文件夹不允许修改), 本次所做的更改将不能保存!",
                   MB_ICONWARNING);
     }
@@ -107,6 +118,8 @@ bool CCalendarApp::InitInstance() {
     LoadReminders();
     LoadNotes();
     LoadSkins();
+    // From here on a change the file refuses is told at once (a file that takes none was told above).
+    if (writable) MainDatabase().SetWriteFailureHandler(ShowRefusedWrite);
 
     // The main dialog is owned by a hidden frame, so it has no taskbar button of its own.
     CHostFrame host;

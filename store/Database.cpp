@@ -111,8 +111,36 @@ bool Database::OpenWith(const std::string& path, int flags) {
     // The texts are GBK; SQLite's own LIKE would compare them as UTF-8.
     UseGbkLike(db_);
     // A second program holding the file briefly (a backup tool) should not fail a save.
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
     return true;
+}
+
+void Database::SetBusyTimeout(int milliseconds) {
+    busyTimeoutMs_ = milliseconds;
+    if (db_) sqlite3_busy_timeout(db_, milliseconds);
+}
+
+void Database::Failed(int code) {
+    switch (code & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_READONLY:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_CANTOPEN:
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_PERM:
+        case SQLITE_PROTOCOL:
+            break;
+        default:
+            return;
+    }
+    if (!writeFailed_) return;
+    WriteFailure failure;
+    failure.busy = (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED;
+    failure.error = lastError_;
+    writeFailed_(failure);
 }
 
 bool Database::Open(const std::string& path) {
@@ -161,7 +189,11 @@ int Database::Execute(const std::string& sql, const SqlParams& params) {
         return 0;
     }
     sqlite3_stmt* stmt = Prepare(sql);
-    if (!stmt) return 0;
+    if (!stmt) {
+        // Preparing reads the schema, which a file held by another program refuses too.
+        Failed(sqlite3_errcode(db_));
+        return 0;
+    }
     int rc = SQLITE_MISUSE;
     if (Bind(stmt, params)) {
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -169,6 +201,7 @@ int Database::Execute(const std::string& sql, const SqlParams& params) {
     }
     if (rc != SQLITE_DONE) lastError_ = sqlite3_errmsg(db_);
     Release(sql, stmt);
+    if (rc != SQLITE_DONE) Failed(rc);
     return rc == SQLITE_DONE ? 1 : 0;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <unordered_map>
@@ -71,6 +72,18 @@ private:
     std::vector<bool> present_;
 };
 
+// A change the database file refused: held by another program for the whole busy time-out,
+// not writable, full or damaged. A statement's own error (a migration adding a column that is
+// there already) is none: the file took what it was given.
+struct WriteFailure {
+    bool busy = false;  // another program held the file
+    std::string error;  // SQLite's words
+};
+using WriteFailureHandler = std::function<void(const WriteFailure&)>;
+
+// How long a statement waits for another program to let go of the file before it fails.
+constexpr int kBusyTimeoutMs = 2000;
+
 // One connection to one database file.
 class Database {
 public:
@@ -101,6 +114,11 @@ public:
     bool CanWrite();
     const std::string& LastError() const { return lastError_; }
 
+    // Told of every Execute the file refused, after the busy time-out, so that the program can
+    // say that the change was not saved. The result stays 0 as before.
+    void SetWriteFailureHandler(WriteFailureHandler handler) { writeFailed_ = std::move(handler); }
+    void SetBusyTimeout(int milliseconds);
+
     sqlite3* handle() const { return db_; }
 
 private:
@@ -108,8 +126,11 @@ private:
     // Prepared once and reset after each use: the month views repeat the same few queries.
     sqlite3_stmt* Prepare(const std::string& sql);
     void Release(const std::string& sql, sqlite3_stmt* stmt);
+    void Failed(int code);
     sqlite3* db_ = nullptr;
     std::string lastError_;
+    int busyTimeoutMs_ = kBusyTimeoutMs;
+    WriteFailureHandler writeFailed_;
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
 };
 

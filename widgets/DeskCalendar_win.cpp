@@ -98,6 +98,7 @@ void CDeskCalendarWnd::SetFrame(COLORREF colour, int width, int height) {
     frameBrush_.reset(::CreateSolidBrush(colour));
     frameWidth_ = width;
     frameHeight_ = height;
+    pictureStale_ = true;
 }
 
 void CDeskCalendarWnd::ApplyDeskSkin(int number) {
@@ -105,6 +106,7 @@ void CDeskCalendarWnd::ApplyDeskSkin(int number) {
     colours_[0] = skin.begin;
     colours_[1] = skin.middle;
     colours_[2] = skin.end;
+    backgroundStale_ = true;
 }
 
 int CDeskCalendarWnd::SetDeskTransparency(int level) {
@@ -130,6 +132,7 @@ void CDeskCalendarWnd::EmbedInDesktop() {
 
 void CDeskCalendarWnd::RedrawDeskCalendar() {
     if (hidden_ || !Hwnd()) return;
+    Refresh();
     WindowDC dc(Hwnd());
     Draw(dc.get());
 }
@@ -139,18 +142,46 @@ void CDeskCalendarWnd::ShowAgain() {
     RedrawDeskCalendar();
 }
 
-void CDeskCalendarWnd::LayOut() {
-    const std::string text = BuildDeskCalendarText(view_);
-    MemoryDC measure = CreateMemoryDC(nullptr);
-    textSize_ = drawer_.Measure(measure.get(), text, 0, bodyFont_.get());
-    windowSize_ = {textSize_.cx + 2 * kDeskMargin, textSize_.cy + 2 * kDeskMargin};
-    region_.reset(::CreateRoundRectRgn(0, 0, windowSize_.cx + 1, windowSize_.cy + 1, kDeskCorner, kDeskCorner));
+void CDeskCalendarWnd::Refresh() {
+    std::string markup = BuildDeskCalendarText(view_);
+    if (markup != markup_) LayOut(std::move(markup));
+}
 
+void CDeskCalendarWnd::LayOut(std::string markup) {
+    markup_ = std::move(markup);
+    MemoryDC measure = CreateMemoryDC(nullptr);
+    textSize_ = drawer_.Measure(measure.get(), markup_, 0, bodyFont_.get());
+    const SIZE size{textSize_.cx + 2 * kDeskMargin, textSize_.cy + 2 * kDeskMargin};
+    if (size.cx != windowSize_.cx || size.cy != windowSize_.cy || !region_) {
+        windowSize_ = size;
+        region_.reset(::CreateRoundRectRgn(0, 0, windowSize_.cx + 1, windowSize_.cy + 1, kDeskCorner, kDeskCorner));
+        backgroundStale_ = true;
+    }
+    pictureStale_ = true;
+}
+
+void CDeskCalendarWnd::PreparePicture() {
+    if (!backgroundStale_ && !pictureStale_ && picture_) return;
     WindowDC screen(nullptr);
-    background_.reset(::CreateCompatibleBitmap(screen.get(), windowSize_.cx, windowSize_.cy));
     MemoryDC paint = CreateMemoryDC(screen.get());
-    SelectGuard selected(paint.get(), background_.get());
-    FillGradient(paint.get(), windowSize_.cx, windowSize_.cy);
+    if (backgroundStale_ || !background_) {
+        background_.reset(::CreateCompatibleBitmap(screen.get(), windowSize_.cx, windowSize_.cy));
+        picture_.reset(::CreateCompatibleBitmap(screen.get(), windowSize_.cx, windowSize_.cy));
+        SelectGuard selected(paint.get(), background_.get());
+        FillGradient(paint.get(), windowSize_.cx, windowSize_.cy);
+        backgroundStale_ = false;
+    }
+    SelectGuard selected(paint.get(), picture_.get());
+    {
+        MemoryDC source = CreateMemoryDC(screen.get());
+        SelectGuard background(source.get(), background_.get());
+        ::BitBlt(paint.get(), 0, 0, windowSize_.cx, windowSize_.cy, source.get(), 0, 0, SRCCOPY);
+    }
+    drawer_.Draw(paint.get(), RECT{kDeskMargin, kDeskMargin, kDeskMargin + textSize_.cx, kDeskMargin + textSize_.cy});
+    if (frameBrush_ && frameWidth_ > 0 && frameHeight_ > 0) {
+        ::FrameRgn(paint.get(), region_.get(), frameBrush_.get(), frameWidth_, frameHeight_);
+    }
+    pictureStale_ = false;
 }
 
 void CDeskCalendarWnd::FillGradient(HDC dc, int width, int height) const {
@@ -166,23 +197,20 @@ void CDeskCalendarWnd::FillGradient(HDC dc, int width, int height) const {
 }
 
 void CDeskCalendarWnd::Compose(HDC target) {
-    if (!background_) return;
-    {
-        MemoryDC source = CreateMemoryDC(target);
-        SelectGuard selected(source.get(), background_.get());
-        ::BitBlt(target, 0, 0, windowSize_.cx, windowSize_.cy, source.get(), 0, 0, SRCCOPY);
-    }
-    drawer_.Draw(target, RECT{kDeskMargin, kDeskMargin, kDeskMargin + textSize_.cx, kDeskMargin + textSize_.cy});
-    if (frameBrush_ && frameWidth_ > 0 && frameHeight_ > 0) {
-        ::FrameRgn(target, region_.get(), frameBrush_.get(), frameWidth_, frameHeight_);
-    }
+    if (markup_.empty()) Refresh();
+    PreparePicture();
+    if (!picture_) return;
+    MemoryDC source = CreateMemoryDC(target);
+    SelectGuard selected(source.get(), picture_.get());
+    ::BitBlt(target, 0, 0, windowSize_.cx, windowSize_.cy, source.get(), 0, 0, SRCCOPY);
 }
 
 void CDeskCalendarWnd::Draw(HDC dc) {
-    LayOut();
-    if (Hwnd()) {
-        // A new region only when the size changed: giving one repaints the window.
+    if (markup_.empty()) Refresh();
+    // Sizing, a new region and showing make Wine talk to the display: only when they change.
+    if (Hwnd() && (regionSize_.cx != windowSize_.cx || regionSize_.cy != windowSize_.cy || !::IsWindowVisible(Hwnd()))) {
         if (regionSize_.cx != windowSize_.cx || regionSize_.cy != windowSize_.cy) {
+            // Giving a region repaints the window.
             RegionHandle copy(::CreateRectRgn(0, 0, 0, 0));
             ::CombineRgn(copy.get(), region_.get(), nullptr, RGN_COPY);
             if (::SetWindowRgn(Hwnd(), copy.get(), TRUE)) copy.release();  // the window owns it now
@@ -191,12 +219,8 @@ void CDeskCalendarWnd::Draw(HDC dc) {
         ::SetWindowPos(Hwnd(), HWND_TOP, 0, 0, windowSize_.cx, windowSize_.cy,
                        SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     }
-    MemoryDC memory = CreateMemoryDC(dc);
-    BitmapHandle canvas(::CreateCompatibleBitmap(dc, windowSize_.cx, windowSize_.cy));
-    SelectGuard selected(memory.get(), canvas.get());
-    Compose(memory.get());
     ::SelectClipRgn(dc, region_.get());
-    ::BitBlt(dc, 0, 0, windowSize_.cx, windowSize_.cy, memory.get(), 0, 0, SRCCOPY);
+    Compose(dc);
     ::SelectClipRgn(dc, nullptr);
 }
 

@@ -43,13 +43,15 @@ public:
     // Null brush or a zero size leaves the frame out.
     void SetFrame(COLORREF colour, int width, int height);
 
-    // Nothing while hidden; otherwise lays out and draws on the window's device context.
+    // Nothing while hidden; otherwise composes the text again (laying it out only when it
+    // changed) and draws on the window's device context.
     void RedrawDeskCalendar();
     // The tray command: clears hidden and shows the window again.
     void ShowAgain();
-    // Lays out, gives the window its size and region and shows it, then paints `dc`.
+    // Paints `dc` with the picture of the current layout (laid out first if there is none),
+    // giving the window its size and region and showing it when its size changed.
     void Draw(HDC dc);
-    // The composed picture of the last layout, into `target` at (0, 0), unclipped.
+    // The picture of the current layout, into `target` at (0, 0), unclipped.
     void Compose(HDC target);
 
     int SetDeskTransparency(int level);
@@ -78,7 +80,11 @@ protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void LayOut();
+    // The text of the view as the collections hold it now; laid out again only when it changed.
+    void Refresh();
+    void LayOut(std::string markup);
+    // Background and picture made again where their size, colours, text or frame changed.
+    void PreparePicture();
     void FillGradient(HDC dc, int width, int height) const;
     void OnLink(const char* target);
     void OnCommand(int id);
@@ -99,7 +105,12 @@ private:
     SIZE windowSize_{0, 0};
     SIZE regionSize_{0, 0};  // the size the window's region was last made for
     RegionHandle region_;
-    BitmapHandle background_;
+    // A paint only copies the picture; what it is made of is kept until it changes.
+    std::string markup_;        // the laid-out text
+    BitmapHandle background_;   // the gradient, windowSize_ large
+    bool backgroundStale_ = true;
+    BitmapHandle picture_;      // background, text and frame
+    bool pictureStale_ = true;
 };
 
 }  // namespace rilo

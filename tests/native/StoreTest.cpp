@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "festivals/Festivals.h"
 #include "notes/Notes.h"
@@ -116,6 +118,53 @@ TEST(Database, CanWriteTriesAChangeAndTakesItBack) {
     EXPECT_EQ(db.Execute("INSERT INTO t VALUES (2)"), 0);
     fs::remove(journal);
     EXPECT_TRUE(db.CanWrite());
+}
+
+// Another program holding the file: a write waits for it within the busy time-out, and one it
+// outlasts is told to the handler; reads and a statement's own errors are not.
+TEST(Database, AWriteTheFileRefusedIsToldAndOneThatCouldWaitIsNot) {
+    TempDir dir;
+    Database db, other;
+    ASSERT_TRUE(db.Open(dir.File("held.dll")));
+    ASSERT_EQ(db.Execute("CREATE TABLE t (a)"), 1);
+    std::vector<WriteFailure> told;
+    db.SetWriteFailureHandler([&told](const WriteFailure& f) { told.push_back(f); });
+    ASSERT_TRUE(other.Open(dir.File("held.dll")));
+
+    // Let go of within the time-out: the write waits and goes through.
+    ASSERT_EQ(other.Execute("BEGIN EXCLUSIVE"), 1);
+    std::thread release([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        other.Execute("COMMIT");
+    });
+    EXPECT_EQ(db.Execute("INSERT INTO t VALUES (1)"), 1);
+    release.join();
+    EXPECT_TRUE(told.empty());
+
+    // Held past it: refused, told as busy, and the row is not there.
+    db.SetBusyTimeout(50);
+    ASSERT_EQ(other.Execute("BEGIN EXCLUSIVE"), 1);
+    EXPECT_EQ(db.Execute("INSERT INTO t VALUES (2)"), 0);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].busy);
+    EXPECT_FALSE(told[0].error.empty());
+    SqlTable rows;
+    EXPECT_FALSE(db.Query("SELECT a FROM t", &rows));  // a read refused is no lost change
+    EXPECT_EQ(told.size(), 1u);
+    ASSERT_EQ(other.Execute("COMMIT"), 1);
+
+    EXPECT_EQ(db.Execute("ALTER TABLE t ADD a"), 0);  // the column is there: nothing refused
+    EXPECT_EQ(db.Execute("INSERT INTO missing VALUES (1)"), 0);
+    EXPECT_EQ(told.size(), 1u);
+    ASSERT_TRUE(db.Query("SELECT a FROM t", &rows));
+    EXPECT_EQ(rows.rows(), 1);
+    db.Close();
+
+    // A file opened read-only refuses every change, and says so.
+    ASSERT_TRUE(db.OpenReadOnly(dir.File("held.dll")));
+    EXPECT_EQ(db.Execute("INSERT INTO t VALUES (3)"), 0);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_FALSE(told[1].busy);
 }
 
 TEST(UpgradeSchema, NewEmptyFileGetsTablesSettingsAndSkins) {

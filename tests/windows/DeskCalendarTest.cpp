@@ -156,6 +156,34 @@ TEST_F(DeskCalendarWindow, GradientOfTheSkinFrameAndTodaysCell) {
     EXPECT_EQ(canvas.At(x, 0), RGB(203, 233, 254));
 }
 
+// A paint copies the kept picture; a redraw after the collections changed must not show it stale.
+TEST_F(DeskCalendarWindow, ARedrawShowsWhatTheCollectionsHoldNow) {
+    CDeskCalendarWnd& desk = Desk();
+    desk.ShowAgain();
+    const SIZE before = WindowSize();
+    const auto shows = [&desk](const std::string& text) {
+        for (const LayoutItem& item : desk.CurrentLayout().items) {
+            if (item.text == text) return true;
+        }
+        return false;
+    };
+    const auto redPixels = [&desk](SIZE size) {
+        test::DibCanvas canvas(size.cx, size.cy);
+        desk.Compose(canvas.dc());
+        return canvas.Count(RGB(255, 0, 0), 0, 0, size.cx, size.cy);
+    };
+    const int redBefore = redPixels(before);
+    ::SendMessageW(desk.Hwnd(), WM_PAINT, 0, 0);  // nothing changed: the same picture
+    EXPECT_EQ(redPixels(before), redBefore);
+
+    AddFestival(3, 3, 10, "新加节");  // red, on the shown day
+    ::SendMessageW(desk.Hwnd(), kDeskRedrawMessage, 0, 0);
+    EXPECT_TRUE(shows("新加节"));
+    EXPECT_GT(WindowSize().cy, before.cy);
+    EXPECT_EQ(WindowSize().cy, desk.TextSize().cy + 24);
+    EXPECT_GT(redPixels(WindowSize()), redBefore);
+}
+
 TEST_F(DeskCalendarWindow, TransparencyLevelsGiveTheirAlphas) {
     LayeredAttributesCall layered = SystemLayeredCall();
     ASSERT_NE(layered, nullptr);

@@ -283,6 +283,10 @@ TEST(RenderTooltip, AsksTheOwnerRightBeforeShowingAndPopsAfterItsTime) {
         EXPECT_EQ(canvas.At(0, 0), RGB(0, 0, 255));  // border
         EXPECT_EQ(canvas.At(client.right - 1, client.bottom - 1), RGB(0, 0, 255));
         EXPECT_EQ(canvas.At(1, 1), RGB(255, 255, 255));  // first background colour at the top
+        // The gradient's middle row and last row, right of the text in the padding.
+        const int rows = client.bottom - 2;
+        EXPECT_EQ(canvas.At(client.right - 2, 1 + (rows - 1) / 2), RGB(240, 247, 255));
+        EXPECT_EQ(canvas.At(client.right - 2, rows), RGB(192, 192, 208));
         EXPECT_GT(canvas.Count(RGB(255, 0, 0), 0, 0, client.right, client.bottom), 10);
 
         PumpFor(450);  // auto-pop

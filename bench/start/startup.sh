@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Program start to the hidden main window under Wine, N starts (default 10) of a fresh copy of
+# the program and its delivered data, with a bare Wine window process started as many times
+# beside it for what any process costs. Prints the medians.
+# Usage: startup.sh [windows build dir] [N]   (DISPLAY must name a running X server)
+set -euo pipefail
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+BUILD="$(cd "${1:-$HERE/../../build/win32}" && pwd)"
+RUNS="${2:-10}"
+[ -n "${DISPLAY:-}" ] || { echo "startup.sh needs a display" >&2; exit 2; }
+WINE_RUN="$HERE/../../tests/windows/wine-run.sh"
+TIMER="$BUILD/bench/rilo_starttimer.exe"
+# The title is Chinese: Wine makes the timer's UTF-16 command line from UTF-8 arguments.
+export LC_ALL=C.UTF-8
+TITLE='Rilo日历 - 2.52'
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cp "$BUILD/RiloCalendar.exe" "$BUILD/RiloHook.dll" "$BUILD/RiloCalendar.dll" "$BUILD/histoday.dll" "$work/"
+cp -r "$BUILD/skin" "$work/skin"
+
+# The first start of a Wine prefix pays for its own set-up: one start of each, untimed.
+"$WINE_RUN" "$TIMER" --bare 1 >/dev/null
+"$WINE_RUN" "$TIMER" "$work/RiloCalendar.exe" "$TITLE" 1 >/dev/null
+: >"$work/bare"; : >"$work/program"
+for _ in $(seq "$RUNS"); do
+    "$WINE_RUN" "$TIMER" --bare 1 | tr -d '\r' >>"$work/bare"
+    "$WINE_RUN" "$TIMER" "$work/RiloCalendar.exe" "$TITLE" 1 | tr -d '\r' >>"$work/program"
+done
+median() { cut -d' ' -f"$2" "$1" | sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+echo "start to window under Wine, median of $RUNS starts taken in turns (ms):"
+echo "  bare window process    window $(median "$work/bare" 1)  idle $(median "$work/bare" 2)"
+echo "  RiloCalendar.exe       main window created $(median "$work/program" 1)  hidden and idle $(median "$work/program" 2)"
