@@ -11,15 +11,20 @@ export RILO_BUILD="$BUILD" WINEPREFIX="$BUILD/wineprefix"
 bash "$ROOT/scripts/setup.sh"
 cmake -S "$ROOT" -B "$BUILD/win32" -G Ninja -DRILO_DEPS_DIR="$BUILD/deps" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$BUILD/win32" --target RiloCalendar rilo_hook rilocal delivered_data >/dev/null
+cmake --build "$BUILD/win32" --target RiloCalendar rilo_hook rilocal delivered_data delivered_sounds help_file \
+    >/dev/null
 
+# What the package carries, beside the program; the user's database is copied only once, so
+# what is entered stays.
 APP="$BUILD/app"
 mkdir -p "$APP"
-cp -f "$BUILD/win32/RiloCalendar.exe" "$BUILD/win32/RiloHook.dll" "$APP/"
-[ -f "$APP/RiloCalendar.dll" ] || cp "$BUILD/win32/RiloCalendar.dll" "$APP/"
-[ -f "$APP/histoday.dll" ] || cp "$BUILD/win32/histoday.dll" "$APP/"
-mkdir -p "$APP/skin"
-cp -f "$BUILD/win32/skin/"* "$APP/skin/"
+while read -r item; do
+    case "$item" in
+        RiloCalendar.dll) [ -f "$APP/$item" ] || cp "$BUILD/win32/$item" "$APP/" ;;
+        */) mkdir -p "$APP/$item" && cp -rf "$BUILD/win32/$item". "$APP/$item" ;;
+        *) cp -f "$BUILD/win32/$item" "$APP/" ;;
+    esac
+done < <(bash "$ROOT/scripts/package.sh" --from "$BUILD/win32" --list)
 
 # Wine's standalone tray sits at the top-left corner of a display without a panel, where the
 # desktop calendar starts; a first run puts the calendar below it.
@@ -36,6 +41,8 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 echo "No display: running RiloCalendar on a virtual one and saving screenshots."
+# The screenshot script drives the program with the test tree's helpers.
+cmake --build "$BUILD/win32" >/dev/null
 n=90
 while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
 Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
