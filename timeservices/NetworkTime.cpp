@@ -58,7 +58,9 @@ TimeValue BuildTime() {
         const int month = found ? static_cast<int>(found - kMonths) / 3 + 1 : 1;
         const int day = std::atoi(date + 4);
         const int year = std::atoi(date + 7);
-        return DaysFromCivil(year, month, day) * 86400;
+        // __DATE__ is the build machine's local date, up to 14 hours ahead of UTC: a day
+        // earlier is the latest UTC moment that is surely past, whatever the builder's zone.
+        return (DaysFromCivil(year, month, day) - 1) * 86400;
     }();
     return built;
 }

@@ -1,5 +1,7 @@
 #include "tests/support/ModalDriver_win.h"
 
+#include <gtest/gtest.h>
+
 #include <map>
 
 namespace rilo::test {
@@ -55,6 +57,9 @@ void ModalDriver::Look() {
     if (search.found) {
         ran_ = true;
         steps_(search.found);
+        // Steps cut short by a failed assertion leave their dialog up, and its modal loop would
+        // wait for a user forever: the test has failed already, so the dialog ends here.
+        if (::testing::Test::HasFailure() && IsWindow(search.found)) ::EndDialog(search.found, IDABORT);
     }
 }
 
