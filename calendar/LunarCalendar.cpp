@@ -137,6 +137,30 @@ LunarDate SolarToLunar(int year, int month, int day) {
     return d;
 }
 
+int LunarToSolar(int lunarYear, int month, int day, int leap, int* year, int* gregorianMonth,
+                 int* gregorianDay) {
+    *year = *gregorianMonth = *gregorianDay = 0;
+    if (!InTable(lunarYear) || month < 1 || month > 12 || day < 1) return 0;
+    const int leapMonth = LeapMonthOf(lunarYear);
+    if (leap && month != leapMonth) return 0;
+    if (day > (leap ? LeapDaysOf(lunarYear) : MonthDaysOf(lunarYear, month))) return 0;
+    std::int64_t n = kYearStarts.day[lunarYear - kLunarFirstYear];
+    for (int m = 1; m < month; ++m) n += MonthDaysOf(lunarYear, m) + (m == leapMonth ? LeapDaysOf(lunarYear) : 0);
+    if (leap) n += MonthDaysOf(lunarYear, month);  // the leap month follows the regular one
+    CivilFromDays(n + day - 1, year, gregorianMonth, gregorianDay);
+    return 1;
+}
+
+int LunarAnniversary(int lunarYear, int month, int day, int leap, int* year, int* gregorianMonth,
+                     int* gregorianDay) {
+    *year = *gregorianMonth = *gregorianDay = 0;
+    if (!InTable(lunarYear) || month < 1 || month > 12 || day < 1) return 0;
+    const int inLeap = leap && LeapMonthOf(lunarYear) == month ? 1 : 0;
+    const int length = inLeap ? LeapDaysOf(lunarYear) : MonthDaysOf(lunarYear, month);
+    return LunarToSolar(lunarYear, month, day < length ? day : length, inLeap, year, gregorianMonth,
+                        gregorianDay);
+}
+
 int IsLeapYear(int year) {
     return ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 1 : 0;
 }

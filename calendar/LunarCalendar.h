@@ -30,6 +30,16 @@ int SolarToLunar(int year, int month, int day, int* lunarYear, int* lunarMonth, 
                  int* leap);
 LunarDate SolarToLunar(int year, int month, int day);
 
+// The Gregorian day of a lunar date. 1 when the date exists in the table (its month, its leap
+// month, its day); 0 otherwise, with all three values 0.
+int LunarToSolar(int lunarYear, int month, int day, int leap, int* year, int* gregorianMonth,
+                 int* gregorianDay);
+// The day a yearly lunar date (a birthday, an anniversary) falls on in `lunarYear`: a day past
+// the month's length is the month's last day (30 in a 29-day month: the 29th), and a leap
+// month the year lacks is the regular month of that number. 0 outside the table.
+int LunarAnniversary(int lunarYear, int month, int day, int leap, int* year, int* gregorianMonth,
+                     int* gregorianDay);
+
 int IsLeapYear(int year);
 int DaysInMonth(int year, int month);
 int DayOfWeek(int year, int month, int day);  // 0 = Sunday

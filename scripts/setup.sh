@@ -30,6 +30,8 @@ PACKAGES=(
     # the help file (chmcmd) and its check (extract_chmLib), the installer and the portable zip,
     # and the locales of the display-language test
     fp-utils libchm-bin nsis zip locales
+    # the calendar export is read back by a real iCalendar parser
+    python3-icalendar
 )
 # The machine image may bring its own Node.js with npm; Debian's is only a fallback.
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then

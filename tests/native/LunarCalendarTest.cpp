@@ -98,6 +98,58 @@ TEST(SolarToLunar, EveryDayOfTheRangeAdvancesByOne) {
     EXPECT_EQ(prev.year, 2100);
 }
 
+// The inverse conversion gives back every day of the table, and only days that exist.
+TEST(LunarToSolar, InvertsEveryDayOfTheRange) {
+    for (std::int64_t n = DaysFromCivil(1900, 1, 31); n <= DaysFromCivil(2101, 1, 28); ++n) {
+        int y, m, d;
+        CivilFromDays(n, &y, &m, &d);
+        const LunarDate l = SolarToLunar(y, m, d);
+        int gy = 0, gm = 0, gd = 0;
+        ASSERT_EQ(LunarToSolar(l.year, l.month, l.day, l.leap, &gy, &gm, &gd), 1) << y << "-" << m << "-" << d;
+        ASSERT_TRUE(gy == y && gm == m && gd == d) << y << "-" << m << "-" << d;
+    }
+}
+
+TEST(LunarToSolar, RefusesDatesTheTableLacks) {
+    // {lunar year, month, day, leap}: 2023 has a leap 2nd month of 29 days and a 1st month of 29
+    // days; 2024 has no leap month; the table ends with 2100.
+    const int refused[][4] = {{2023, 3, 1, 1}, {2024, 6, 1, 1}, {2023, 1, 30, 0}, {2023, 2, 30, 1},
+                              {1899, 1, 1, 0}, {2101, 1, 1, 0}, {2023, 0, 1, 0},  {2023, 13, 1, 0},
+                              {2023, 1, 0, 0}};
+    for (const auto& r : refused) {
+        int y = 9, m = 9, d = 9;
+        EXPECT_EQ(LunarToSolar(r[0], r[1], r[2], r[3], &y, &m, &d), 0) << r[0] << "-" << r[1] << "-" << r[2];
+        EXPECT_EQ(y + m + d, 0);
+    }
+}
+
+// Yearly lunar dates in years that lack the day or the leap month, against the published
+// calendar: 2023 has a leap 2nd month (29 days), 2020 a leap 4th, 2024 none.
+TEST(LunarAnniversary, FallsBackToTheMonthsLastDayAndTheRegularMonth) {
+    struct Case {
+        const char* what;
+        int lunarYear, month, day, leap;
+        int y, m, d;
+    } const cases[] = {
+        {"existing day", 2024, 8, 15, 0, 2024, 9, 17},
+        {"leap month present", 2023, 2, 10, 1, 2023, 3, 31},
+        {"leap month absent: the regular month", 2024, 2, 10, 1, 2024, 3, 19},
+        {"day 30 of a 29-day month: its 29th", 2023, 1, 30, 0, 2023, 2, 19},
+        {"day 30 of a 30-day month", 2023, 2, 30, 0, 2023, 3, 21},
+        {"day 30 of a 29-day leap month: its 29th", 2023, 2, 30, 1, 2023, 4, 19},
+        {"day 30 of the 29-day 12th month of 2024", 2024, 12, 30, 0, 2025, 1, 28},
+        {"leap 4th of 2020 in 2021 is the 4th month", 2021, 4, 1, 1, 2021, 5, 12},
+    };
+    for (const Case& c : cases) {
+        int y = 0, m = 0, d = 0;
+        EXPECT_EQ(LunarAnniversary(c.lunarYear, c.month, c.day, c.leap, &y, &m, &d), 1) << c.what;
+        EXPECT_EQ(y * 10000 + m * 100 + d, c.y * 10000 + c.m * 100 + c.d) << c.what;
+    }
+    int y = 9, m = 9, d = 9;
+    EXPECT_EQ(LunarAnniversary(2101, 1, 1, 0, &y, &m, &d), 0);
+    EXPECT_EQ(y + m + d, 0);
+}
+
 TEST(LunarTable, DerivedLengths) {
     EXPECT_EQ(LunarYearDays(1900), 384);
     EXPECT_EQ(LunarYearDays(2100), 354);
