@@ -18,6 +18,7 @@ enum ReminderFrequency : std::uint8_t {
     kReminderWeekly = 3,
     kReminderMonthly = 4,
     kReminderYearly = 5,
+    kReminderLunarYearly = 6,  // every year on a lunar month and day (r_month, r_day, leap flag)
 };
 
 enum ReminderAction : std::uint8_t {
@@ -52,6 +53,7 @@ struct ReminderRecord {
     std::uint16_t year = 0;
     std::uint8_t month = 0;
     std::uint8_t day = 0;
+    std::uint8_t leapMonth = 0;      // lunar yearly: 1 = the date lies in the leap month
     std::uint8_t minute = 0;         // hourly
     std::uint8_t dayInterval = 0;    // daily
     std::uint8_t weekInterval = 0;   // weekly
