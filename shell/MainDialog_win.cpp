@@ -263,6 +263,8 @@ BOOL CMainDialog::OnInitDialog() {
                                 static_cast<unsigned long>(s.s_traytimecolor),
                                 static_cast<unsigned long>(s.s_trayweekcolor),
                                 static_cast<unsigned long>(s.s_traydatecolor));
+    // The form chosen in the time dialog lasts beyond the run; the hook's shared data does not.
+    CurrentClockHook().SetTime12(s.s_play12 == 1 ? 1 : 0);
     RefreshLunarText(false);
     return FALSE;
 }

@@ -65,6 +65,7 @@ public:
     int hookResult = 0;
     int hooks = 0;
     std::vector<std::string> lunar;
+    std::vector<int> time12;
     int Hook(HWND, HWND) override {
         ++hooks;
         return hookResult;
@@ -72,7 +73,7 @@ public:
     int UnHook() override { return 1; }
     void SetColor(unsigned long, int, unsigned long, unsigned long, unsigned long) override {}
     void SetLunarString(const char* gbk) override { lunar.emplace_back(gbk); }
-    void SetTime12(int) override {}
+    void SetTime12(int use12Hour) override { time12.push_back(use12Hour); }
 };
 
 class ShellMainWindowTest : public ::testing::Test {
@@ -122,6 +123,16 @@ TEST_F(ShellMainWindowTest, AMissingClockSkinIsReportedAndTheStartGoesOn) {
     EXPECT_EQ(startMessages_[0], Wide("[迷你时钟]创建不成功, 所以时钟界面将不会显示!\r\n"
                                       "请检查皮肤文件是否不存在或者丢失"));
     EXPECT_FALSE(IsWindowVisible(hwnd));
+}
+
+// The taskbar clock's 12-hour form is a setting of the time dialog; a restart keeps it.
+TEST_F(ShellMainWindowTest, TheTaskbarClockGetsTheStoredHourFormAtStart) {
+    for (int stored : {1, 0}) {
+        Settings().s_play12 = stored;
+        hook.time12.clear();
+        Make();
+        EXPECT_EQ(hook.time12, std::vector<int>{stored});
+    }
 }
 
 TEST_F(ShellMainWindowTest, StartsHiddenWithRoundedCornersFromTheFramePictures) {
