@@ -3,6 +3,38 @@
 #include "ui/Window_win.h"
 
 namespace rilo {
+namespace {
+
+// The program's only message loop is the modal loop of a dialog, which gives keyboard messages
+// to that dialog alone: without this, Tab, the arrows and the mnemonics did nothing in a
+// modeless window (a note, the alarm window, the reminder editor opened from the desktop).
+// Every modal loop passes its messages through the dialog message filter first.
+thread_local HHOOK t_filterHook = nullptr;
+thread_local bool t_inFilter = false;
+
+LRESULT CALLBACK ModelessKeysFilter(int code, WPARAM wParam, LPARAM lParam) {
+    auto* msg = reinterpret_cast<MSG*>(lParam);
+    if (code == MSGF_DIALOGBOX && !t_inFilter && msg != nullptr && msg->hwnd != nullptr &&
+        msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) {
+        HWND root = GetAncestor(msg->hwnd, GA_ROOT);
+        const CDialog* dialog = CDialog::FromHandle(root);
+        if (dialog != nullptr && !dialog->IsModal()) {
+            t_inFilter = true;  // IsDialogMessage passes the message through this filter again
+            const BOOL handled = IsDialogMessageW(root, msg);
+            t_inFilter = false;
+            if (handled) return TRUE;
+        }
+    }
+    return CallNextHookEx(t_filterHook, code, wParam, lParam);
+}
+
+void FilterModelessKeys() {
+    if (t_filterHook == nullptr) {
+        t_filterHook = SetWindowsHookExW(WH_MSGFILTER, ModelessKeysFilter, nullptr, GetCurrentThreadId());
+    }
+}
+
+}  // namespace
 
 CDialog::CDialog(UINT templateId, HWND parent) : templateId_(templateId), parent_(parent) {}
 
@@ -31,6 +63,7 @@ HWND CDialog::CreateModeless() {
         return hwnd_;
     }
     modal_ = false;
+    FilterModelessKeys();
     return CreateDialogParamW(ResourceModule(), MAKEINTRESOURCEW(templateId_), parent_,
                               StaticDialogProc, reinterpret_cast<LPARAM>(this));
 }

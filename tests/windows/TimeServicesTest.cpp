@@ -237,7 +237,8 @@ TEST_F(TimeDateDialogTest, ListsEveryZoneOfTheRegistryAndAppliesTheChosenZonesOw
         EXPECT_TRUE(IsWindowVisible(dialog)) << "应用 keeps the dialog open";
         Click(dialog, IDC_TIMEDATE_CLOSE);
     });
-    EXPECT_EQ(hook_.calls, (std::vector<int>{0, 1, 1}));
+    // The stored form at the main window's start, then one per 应用.
+    EXPECT_EQ(hook_.calls, (std::vector<int>{0, 0, 1, 1}));
     EXPECT_EQ(Stored("s_play12"), 1);
     EXPECT_EQ(Stored("s_synctime"), 0);
     EXPECT_TRUE(prompts_.asked.empty());

@@ -247,6 +247,46 @@ TEST(DialogTest, EnterAndEscapeDoNotEndAModalDialog) {
     EXPECT_EQ(dialog.Hwnd(), nullptr);
 }
 
+// A modal loop running (the main window's, as always in the program) while the user types in a
+// modeless window: Tab must move on in that window, not reach its edit box.
+class TabInModeless : public RecordingDialog {
+public:
+    TabInModeless(HWND edit) : RecordingDialog(IDD_MAIN), edit_(edit) {}
+    HWND focusAtEnd = nullptr;
+
+protected:
+    BOOL OnInitDialog() override {
+        PostMessageW(Hwnd(), kTabNow, 0, 0);
+        return RecordingDialog::OnInitDialog();
+    }
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == kTabNow) {
+            SetFocus(edit_);
+            PostMessageW(edit_, WM_KEYDOWN, VK_TAB, 0);
+            PostMessageW(edit_, WM_KEYUP, VK_TAB, 0);
+            PostMessageW(Hwnd(), kEnd, 7, 0);
+            return TRUE;
+        }
+        if (message == kEnd) focusAtEnd = GetFocus();
+        return RecordingDialog::HandleMessage(message, wParam, lParam);
+    }
+
+private:
+    static constexpr UINT kTabNow = WM_APP + 3;
+    HWND edit_;
+};
+
+TEST(DialogTest, TabMovesOnInAModelessDialogWhileAModalLoopRuns) {
+    RecordingDialog note(IDD_NOTE_TITLE);
+    HWND tool = note.CreateModeless();
+    ASSERT_NE(tool, nullptr);
+    ShowWindow(tool, SW_SHOWNOACTIVATE);
+    HWND edit = note.Item(IDC_NOTETITLE_TEXT);
+    TabInModeless modal(edit);
+    EXPECT_EQ(modal.DoModal(), 7);
+    EXPECT_EQ(modal.focusAtEnd, note.Item(IDC_NOTETITLE_OK));
+}
+
 TEST(DialogTest, MissingTemplateFails) {
     RecordingDialog dialog(9999);
     EXPECT_EQ(dialog.CreateModeless(), nullptr);
