@@ -24,6 +24,7 @@ SetCompressor /SOLID lzma
 !define PRODUCT "Rilo日历"
 !define MUTEX "RiloCalendar"
 !define HOST_CLASS "RiloCalendarHostFrame"
+!define QUIT_REQUEST "RiloCalendarQuitRequest"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\RiloCalendar"
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 !define DATABASE "RiloCalendar.dll"
@@ -52,9 +53,26 @@ VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileDescription" "${PRODUCT} 安装�
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "LegalCopyright" "${PRODUCT}"
 
 ; Ends a running copy: the program allows one copy, which holds the mutex, and its files cannot
-; be replaced while it runs. Its hidden host frame leads to its process. Sets $0 to 1 when no
-; copy runs any more.
+; be replaced while it runs. Its hidden host frame takes the quit request and leads to its
+; process. Sets $0 to 1 when no copy runs any more.
 !macro RiloEndProgram un
+; Waits up to ten seconds for the mutex to go; $1 is 0 when it went.
+Function ${un}RiloWaitForExit
+    StrCpy $5 0
+    ${Do}
+        System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${MUTEX}") p .r1'
+        ${If} $1 = 0
+            Return
+        ${EndIf}
+        System::Call 'kernel32::CloseHandle(p r1)'
+        IntOp $5 $5 + 1
+        ${If} $5 > 50
+            Return
+        ${EndIf}
+        Sleep 200
+    ${Loop}
+FunctionEnd
+
 Function ${un}RiloEndProgram
     StrCpy $0 1
     System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${MUTEX}") p .r1'
@@ -66,6 +84,18 @@ Function ${un}RiloEndProgram
     StrCpy $0 0
     Return
 end:
+    ; Asked first, it ends as by its quit command: the taskbar clock is given back, the tray icon
+    ; removed, what is typed into its notes and the widgets' places kept.
+    FindWindow $2 "${HOST_CLASS}"
+    ${If} $2 <> 0
+        System::Call 'user32::RegisterWindowMessageW(w "${QUIT_REQUEST}") i .r6'
+        System::Call 'user32::PostMessageW(p r2, i r6, p 0, p 0)'
+        Call ${un}RiloWaitForExit
+        ${If} $1 = 0
+            Return
+        ${EndIf}
+    ${EndIf}
+    ; Still running (a dialog of it is open): ended the hard way, as the user agreed.
     FindWindow $2 "${HOST_CLASS}"
     ${If} $2 <> 0
         System::Call 'user32::GetWindowThreadProcessId(p r2, *i .r3)'
@@ -78,20 +108,10 @@ end:
         ${EndIf}
     ${EndIf}
     ; The mutex goes with the process that held it.
-    StrCpy $5 0
-    ${Do}
-        System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${MUTEX}") p .r1'
-        ${If} $1 = 0
-            Return
-        ${EndIf}
-        System::Call 'kernel32::CloseHandle(p r1)'
-        IntOp $5 $5 + 1
-        ${If} $5 > 50
-            StrCpy $0 0
-            Return
-        ${EndIf}
-        Sleep 200
-    ${Loop}
+    Call ${un}RiloWaitForExit
+    ${If} $1 <> 0
+        StrCpy $0 0
+    ${EndIf}
 FunctionEnd
 !macroend
 !insertmacro RiloEndProgram ""

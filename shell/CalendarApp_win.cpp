@@ -125,7 +125,9 @@ bool CCalendarApp::InitInstance() {
     CHostFrame host;
     host.Create();
     CMainDialog main(host.Hwnd(), g_programDirectory, ReadShellAddresses(ProfilePath()));
+    host.OnQuitRequest([&main] { main.QuitOnRequest(); });
     main.DoModal();
+    host.OnQuitRequest(nullptr);
     host.DestroyWindowObject();
     return false;
 }

@@ -353,9 +353,20 @@ void CMainDialog::ConfirmQuit() {
     if (AskYesNo(nullptr, "确定退出[Rilo日历]?")) {
         // What is typed into a note is kept; a note that cannot be saved has said why.
         if (!CloseNoteWindows() && !AskYesNo(nullptr, "有便签没有保存, 仍然退出吗?")) return;
-        deskCalendar_.reset();  // stores "DeskPos" as its window goes
-        EndDialog(IDCANCEL);
+        EndRun();
     }
+}
+
+void CMainDialog::EndRun() {
+    deskCalendar_.reset();  // stores "DeskPos" as its window goes
+    EndDialog(IDCANCEL);
+}
+
+bool CMainDialog::QuitOnRequest() {
+    if (!NoDialogOpen()) return false;
+    CloseNoteWindows();  // a note that cannot be saved says why; the request stands
+    EndRun();
+    return true;
 }
 
 void CMainDialog::StartDeskCalendar() {

@@ -46,6 +46,9 @@ public:
     void HideToTray();
     void ShowMainWindow();
     void ConfirmQuit();
+    // Another process asks the program to end (an installer replacing its files): the quit
+    // without its question. Refused while a dialog runs, whose loop cannot be left from here.
+    bool QuitOnRequest();
     void RefreshLunarText(bool force);
     void ShowTrayMenu();
     void ShowButtonMenu();
@@ -83,6 +86,7 @@ private:
     void OpenHomePage(int show);
     void SendFeedbackMail();
     void RefuseQuit();
+    void EndRun();
 
     std::wstring programDirectory_;
     std::unique_ptr<CMonthPanel> monthPanel_;  // the month grid in the placeholder's place

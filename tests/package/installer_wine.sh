@@ -83,13 +83,16 @@ echo "ok: the installed program starts"
 "$E2E_WINE_RUN" "$new_setup" /S || fail "the silent upgrade failed"
 wait_for "$E2E_LIMIT" "the running program to be ended by the upgrade" process_gone "$running" ||
     fail "the upgrade left the program running"
+# Ended by its quit request, not killed: the widgets stored their places as their windows went.
+grep -q '^DeskPos=0,5,' "$APP/RiloCalendar.ini" && grep -q '^ClockPos=' "$APP/RiloCalendar.ini" ||
+    fail "the upgrade killed the program instead of asking it to quit: $(tr '\r\n' '  ' <"$APP/RiloCalendar.ini")"
 [ "$(reg_value "$UNINSTALL_KEY" DisplayVersion)" = "$new_version" ] || fail "the upgrade did not record $new_version"
 delivered_in "$APP" || fail "the upgrade did not bring every delivered file"
 [ "$(sqlite3 "$APP/RiloCalendar.dll" "SELECT COUNT(*) FROM festivals WHERE f_name = CAST(X'$name_hex' AS TEXT)")" = 1 ] &&
     [ "$(sqlite3 "$APP/RiloCalendar.dll" "SELECT COUNT(*) FROM festivals")" = "$festivals_before" ] ||
     fail "the upgrade lost the festival added before it"
 [ -f "$APP/memo/kept.rtf" ] && grep -q DeskPos "$APP/RiloCalendar.ini" || fail "the upgrade lost the note body or the profile"
-echo "ok: the upgrade to $new_version ends the running program and keeps the festival, the note body and the profile"
+echo "ok: the upgrade to $new_version asks the running program to quit and keeps the festival, the note body and the profile"
 
 # The upgraded program starts on the kept database and quits when asked.
 (cd "$APP" && exec "$E2E_WINE_RUN" ./RiloCalendar.exe >/dev/null 2>&1) &

@@ -12,6 +12,7 @@
 
 #include "resources/resource.h"
 #include "shell/ClockHook_win.h"
+#include "shell/HostFrame_win.h"
 #include "shell/MainDialog_win.h"
 #include "store/Settings.h"
 #include "tests/support/DibCanvas_win.h"
@@ -191,6 +192,33 @@ TEST_F(ShellMainWindowTest, EnterAndEscapeNeitherCloseNorAsk) {
     EXPECT_TRUE(IsWindow(hwnd));
     EXPECT_TRUE(IsWindowVisible(hwnd));
     EXPECT_TRUE(actions.messages.empty());
+}
+
+// An installer posts the request to the hidden host frame: the program ends as by its quit
+// command, without the question, but never from inside a dialog that runs.
+TEST_F(ShellMainWindowTest, AQuitRequestFromOutsideEndsTheRunUnaskedUnlessADialogRuns) {
+    HWND hwnd = Make();
+    CHostFrame host;
+    ASSERT_NE(host.Create(), nullptr);
+    std::vector<bool> answers;
+    host.OnQuitRequest([&] { answers.push_back(Main().QuitOnRequest()); });
+    const UINT request = RegisterWindowMessageW(kQuitRequestMessageName);
+    ASSERT_NE(request, 0u);
+
+    Main().SetOpener(CommandAction::SettingsDialog, [&](HWND) { SendMessageW(host.Hwnd(), request, 0, 0); });
+    SendMessageW(hwnd, WM_COMMAND, ID_TRAY_SETTINGS, 0);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_TRUE(IsWindow(hwnd));
+
+    ASSERT_TRUE(PostMessageW(host.Hwnd(), request, 0, 0));
+    for (int i = 0; i < 200 && IsWindow(hwnd); ++i) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        if (IsWindow(hwnd)) Sleep(10);
+    }
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(IsWindow(hwnd)) << "the main window ends";
+    EXPECT_TRUE(actions.messages.empty()) << "nothing is asked";
 }
 
 TEST_F(ShellMainWindowTest, OpenDialogBlocksOtherModalCommandsAndQuit) {
