@@ -19,6 +19,8 @@ const char kDelivered[] =
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 constexpr std::size_t kMaxNameBytes = 20;  // GBK; "国庆节、中秋节" takes 14
 
+bool g_usingDelivered = true;
+
 HolidayArrangement& Current() {
     static HolidayArrangement current = [] {
         HolidayArrangement delivered;
@@ -141,6 +143,8 @@ const HolidayArrangement& Holidays() { return Current(); }
 const char* DeliveredHolidayText() { return kDelivered; }
 
 void UseDeliveredHolidays() {
+    if (g_usingDelivered) return;  // rilocal starts every run here; the parse is not free
+    g_usingDelivered = true;
     int line = 0;
     std::string reason;
     Current().Parse(kDelivered, &line, &reason);
@@ -161,6 +165,7 @@ HolidayLoad ChooseHolidays(const std::string& utf8) {
     }
     if (IsNewerHolidayVersion(file.version(), Holidays().version())) {
         Current() = std::move(file);
+        g_usingDelivered = false;
         load.usedFile = true;
     }
     return load;
