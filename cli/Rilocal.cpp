@@ -9,6 +9,7 @@
 #include "calendar/LunarCalendar.h"
 #include "calendar/SolarTerms.h"
 #include "festivals/Festivals.h"
+#include "festivals/Holidays.h"
 #include "reminders/Scheduling.h"
 #include "store/Database.h"
 
@@ -112,7 +113,7 @@ std::string MonthGrid(int year, int month, const CliOptions& options, const DayD
     }
     out += "\n";
 
-    bool anyReminder = false;
+    bool anyReminder = false, anyHoliday = false;
     const int lead = DayOfWeek(year, month, 1);
     const int days = DaysInMonth(year, month);
     for (int row = 0; row * 7 - lead < days; ++row) {
@@ -124,7 +125,9 @@ std::string MonthGrid(int year, int month, const CliOptions& options, const DayD
             if (inMonth) {
                 const bool reminder = data.HasReminder(year, month, d);
                 anyReminder = anyReminder || reminder;
-                number = Format("%5d", d) + (reminder ? "*" : "");
+                const std::string badge = HolidayBadge(DayHoliday(year, month, d).kind);
+                anyHoliday = anyHoliday || !badge.empty();
+                number = Format("%5d", d) + badge + (reminder ? "*" : "");
                 label = data.CellLabel(year, month, d);
                 if (label.size() < 8) label = std::string((8 - label.size()) / 2, ' ') + label;
                 label = " " + label;
@@ -152,6 +155,7 @@ std::string MonthGrid(int year, int month, const CliOptions& options, const DayD
         terms += Format("  %d月%d日 ", month, SolarTermDay(year, i)) + SolarTermNames[i];
     }
     out += "节气" + terms + "\n";
+    if (anyHoliday) out += "休 放假  班 调休上班\n";
     if (anyReminder) out += "* 当天有提醒\n";
     return out;
 }
@@ -167,6 +171,8 @@ std::string DayFacts(const CliDate& date, const DayData& data) {
     out += "年份  " + YearStemBranch(lunar.year) + "年  " + YearAnimal(lunar.year) + "年\n";
     out += "星座  " + ConstellationOf(m, d) + "\n";
     out += "节气  " + (term ? SolarTermName(term) : std::string("无")) + "\n";
+    const std::string holiday = HolidayText(DayHoliday(y, m, d));
+    out += "假日  " + (holiday.empty() ? std::string("无") : holiday) + "\n";
     if (!data.withDatabase()) return out;
 
     const std::vector<FestivalItem> festivals = data.Festivals(y, m, d);
@@ -199,6 +205,8 @@ public:
         for (int i = 0; i < 60; ++i) years_[i] = GbkToUtf8(YearStemBranch(kCycleStart + i));
         for (int i = 0; i < 12; ++i) animals_[i] = GbkToUtf8(YearAnimal(kCycleStart + i));
         for (int i = 0; i < 12; ++i) constellations_[i] = GbkToUtf8(ConstellationNames[i]);
+        rest_ = GbkToUtf8(HolidayBadge(HolidayKind::kRest));
+        work_ = GbkToUtf8(HolidayBadge(HolidayKind::kWork));
     }
 
     const std::string& Label(const LunarDate& d) const {
@@ -211,6 +219,9 @@ public:
     const std::string& Constellation(int month, int day) const {
         const int i = ConstellationIndex(month, day);
         return i < 0 ? empty_ : constellations_[i];
+    }
+    const std::string& Holiday(HolidayKind kind) const {
+        return kind == HolidayKind::kRest ? rest_ : kind == HolidayKind::kWork ? work_ : empty_;
     }
 
 private:
@@ -225,6 +236,7 @@ private:
     std::string years_[60];
     std::string animals_[12];
     std::string constellations_[12];
+    std::string rest_, work_;
     std::string empty_;
 };
 
@@ -292,6 +304,8 @@ void WriteDump(std::int64_t first, std::int64_t last, const DayData& data, std::
             if (found == festivalTexts.end()) found = festivalTexts.emplace(festivals, GbkToUtf8(festivals)).first;
             *out += found->second;
         }
+        *out += '\t';
+        *out += texts.Holiday(DayHoliday(y, m, d).kind);
         *out += '\n';
     }
 }
@@ -349,7 +363,7 @@ CliResult RunCommand(const std::vector<std::string>& args, const CliOptions& opt
         if (first > last) return Fail("FROM " + rest[1] + " is after TO " + rest[2]);
         r.out = "date\tlunar_year\tlunar_month\tlunar_day\tleap\tlabel\tterm\tyear_name\tanimal"
                 "\tconstellation\tweek";
-        r.out += data.withDatabase() ? "\tfestivals\n" : "\n";
+        r.out += data.withDatabase() ? "\tfestivals\tholiday\n" : "\tholiday\n";
         WriteDump(first, last, data, &r.out);
         return r;
     }
@@ -402,7 +416,9 @@ bool ParseIsoDate(const std::string& text, CliDate* date) {
     return true;
 }
 
-CliResult RunRilocal(const std::vector<std::string>& args, const CliOptions& options) {
+namespace {
+
+CliResult RunArguments(const std::vector<std::string>& args, const CliOptions& options) {
     std::size_t i = 0;
     std::string dbPath;
     bool withDatabase = false;
@@ -436,6 +452,21 @@ CliResult RunRilocal(const std::vector<std::string>& args, const CliOptions& opt
     }
     CliResult r = RunCommand(rest, options, DayData(true));
     UnloadDatabase();
+    return r;
+}
+
+}  // namespace
+
+CliResult RunRilocal(const std::vector<std::string>& args, const CliOptions& options) {
+    // A damaged file is told once and the built-in arrangement used; the command still runs.
+    UseDeliveredHolidays();
+    std::string holidayNote;
+    if (!options.holidayFile.empty()) {
+        const HolidayLoad load = LoadHolidays(options.holidayFile);
+        if (load.damaged) holidayNote = "rilocal: " + GbkToUtf8(load.message) + "\n";
+    }
+    CliResult r = RunArguments(args, options);
+    r.err = holidayNote + r.err;
     return r;
 }
 

@@ -1,6 +1,7 @@
 // The command-line calendar, independent of the console it writes to.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct CliDate {
 struct CliOptions {
     CliDate today;
     bool color = false;  // ANSI colours for a terminal
+    // holidays.txt beside the executable: used when newer than the built-in arrangement.
+    std::filesystem::path holidayFile;
 };
 
 struct CliResult {

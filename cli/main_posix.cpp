@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "cli/Rilocal.h"
 
@@ -14,6 +16,9 @@ int main(int argc, char** argv) {
     localtime_r(&now, &local);
     options.today = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
     options.color = isatty(STDOUT_FILENO) && std::getenv("NO_COLOR") == nullptr;
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) options.holidayFile = exe.parent_path() / "holidays.txt";
 
     const rilo::CliResult result = rilo::RunRilocal(std::vector<std::string>(argv + 1, argv + argc), options);
     std::fwrite(result.err.data(), 1, result.err.size(), stderr);

@@ -1,6 +1,7 @@
 // rilocal.exe: wide text to a console, UTF-8 bytes when redirected to a file or pipe.
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ int wmain(int argc, wchar_t** argv) {
     SYSTEMTIME now;
     GetLocalTime(&now);
     options.today = {now.wYear, now.wMonth, now.wDay};
+    wchar_t exe[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) {
+        options.holidayFile = std::filesystem::path(exe).parent_path() / L"holidays.txt";
+    }
 
     const rilo::CliResult result = rilo::RunRilocal(args, options);
     Write(STD_ERROR_HANDLE, result.err);

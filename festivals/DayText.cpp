@@ -26,8 +26,14 @@ std::string TwoDigits(int value) {
 
 }  // namespace
 
+std::string HolidayMarkup(const HolidayDay& holiday) {
+    if (holiday.kind == HolidayKind::kNone) return "";
+    const std::uint32_t colour = holiday.kind == HolidayKind::kRest ? kHolidayRestColour : kHolidayWorkColour;
+    return "<font color=" + MarkupColour(colour) + ">" + EscapeMarkupText(HolidayText(holiday)) + "</font>";
+}
+
 std::string DayInfoTextFrom(int year, int month, int day, const std::vector<FestivalItem>& festivals,
-                            const std::vector<DayReminderEntry>& reminders) {
+                            const std::vector<DayReminderEntry>& reminders, const HolidayDay& holiday) {
     std::string text = "阳历: <font color=blue>";
     text += std::to_string(year) + "年" + TwoDigits(month) + "月" + TwoDigits(day) + "日";
     text += " 第" + std::to_string(WeekOfYear(year, month, day)) + "周</font><br>";
@@ -40,6 +46,7 @@ std::string DayInfoTextFrom(int year, int month, int day, const std::vector<Fest
     }
 
     text += "星座: <font color=green>" + ConstellationOf(month, day) + "</font><br>";
+    if (holiday.kind != HolidayKind::kNone) text += HolidayMarkup(holiday) + "<br>";
 
     if (!festivals.empty()) {
         text += "<hr color=gray><br>";
@@ -58,7 +65,7 @@ std::string DayInfoTextFrom(int year, int month, int day, const std::vector<Fest
 }
 
 std::string TodayTextFrom(int year, int month, int day, const std::vector<FestivalItem>& festivals,
-                          const std::vector<DayReminderEntry>& reminders) {
+                          const std::vector<DayReminderEntry>& reminders, const HolidayDay& holiday) {
     std::string text = "<table valign=center><tr valign=bottom><td>";
     text += "今天日期: <font color=blue>" + std::to_string(year) + "年" + TwoDigits(month) + "月" +
             TwoDigits(day) + "日</font>";
@@ -72,6 +79,7 @@ std::string TodayTextFrom(int year, int month, int day, const std::vector<Festiv
 
     text += " <font color=blue>第" + std::to_string(WeekOfYear(year, month, day)) + "周</font>";
     text += "  星座: <font color=green>" + ConstellationOf(month, day) + "</font>  ";
+    if (holiday.kind != HolidayKind::kNone) text += HolidayMarkup(holiday) + "  ";
     if (reminders.empty()) {
         text += "今天提醒: 无";
     } else {
@@ -92,12 +100,12 @@ std::string TodayTextFrom(int year, int month, int day, const std::vector<Festiv
 
 std::string DayInfoText(int year, int month, int day) {
     return DayInfoTextFrom(year, month, day, GetDayFestivals(year, month, day),
-                           DayReminders(year, month, day));
+                           DayReminders(year, month, day), DayHoliday(year, month, day));
 }
 
 std::string TodayText(int year, int month, int day) {
     return TodayTextFrom(year, month, day, GetDayFestivals(year, month, day),
-                         DayReminders(year, month, day));
+                         DayReminders(year, month, day), DayHoliday(year, month, day));
 }
 
 }  // namespace rilo

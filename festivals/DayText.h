@@ -5,18 +5,24 @@
 #include <vector>
 
 #include "festivals/Festivals.h"
+#include "festivals/Holidays.h"
 #include "reminders/Scheduling.h"
 
 namespace rilo {
 
 // Built from the day's festival items (sorted, the solar term included) and reminder entries
-// (in time order). Outside the lunar table the lunar words are left out.
+// (in time order), and the day's official holiday. Outside the lunar table the lunar words are
+// left out.
 std::string DayInfoTextFrom(int year, int month, int day, const std::vector<FestivalItem>& festivals,
-                            const std::vector<DayReminderEntry>& reminders);
+                            const std::vector<DayReminderEntry>& reminders,
+                            const HolidayDay& holiday = HolidayDay());
 std::string TodayTextFrom(int year, int month, int day, const std::vector<FestivalItem>& festivals,
-                          const std::vector<DayReminderEntry>& reminders);
+                          const std::vector<DayReminderEntry>& reminders,
+                          const HolidayDay& holiday = HolidayDay());
+// 「<font color=#FF0000>春节假期</font>」, or "" for an ordinary day.
+std::string HolidayMarkup(const HolidayDay& holiday);
 
-// The same for the day's festivals and reminders as the collections hold them now.
+// The same for the day's festivals, reminders and holiday as the run holds them now.
 std::string DayInfoText(int year, int month, int day);
 std::string TodayText(int year, int month, int day);
 

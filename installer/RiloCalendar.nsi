@@ -28,6 +28,7 @@ SetCompressor /SOLID lzma
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\RiloCalendar"
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 !define DATABASE "RiloCalendar.dll"
+!define HOLIDAYS "holidays.txt"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -126,10 +127,12 @@ Section "Install"
     ${EndIf}
     SetOutPath "$INSTDIR"
     ; The database holds the user's festivals, reminders, notes and settings: the delivered one
-    ; goes in only where none is.
-    File /r /x "${DATABASE}" "${PAYLOAD}/*"
+    ; goes in only where none is. So does holidays.txt, which the user may have replaced by a
+    ; newer arrangement; an older one left there is harmless, as the newer built-in one wins.
+    File /r /x "${DATABASE}" /x "${HOLIDAYS}" "${PAYLOAD}/*"
     SetOverwrite off
     File "${PAYLOAD}/${DATABASE}"
+    File "${PAYLOAD}/${HOLIDAYS}"
     SetOverwrite on
     WriteUninstaller "$INSTDIR\uninstall.exe"
 

@@ -197,8 +197,16 @@ std::vector<DayCell> MonthCells(const MonthViewState& state, const MonthGeometry
             cell.wordColour = kGridBlack;
         }
         cell.reminder = HasReminderOnDay(state.year(), state.month(), cell.day);
+        cell.holiday = DayHoliday(state.year(), state.month(), cell.day).kind;
     }
     return cells;
+}
+
+GridRect HolidayBadgeArea(const GridRect& cell) {
+    // Right of the day number, below the reminder mark (top + 8, 9 pixels high), above the word.
+    constexpr int kSide = 13;
+    constexpr int kTop = 17;
+    return GridRect{cell.right - kSide - 1, cell.top + kTop, cell.right - 1, cell.top + kTop + kSide};
 }
 
 }  // namespace rilo

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "festivals/Holidays.h"
+
 namespace rilo {
 
 // The viewable range: January 1900 lies before the lunar table.
@@ -126,7 +128,12 @@ struct DayCell {
     std::uint32_t wordColour = kGridBlack;
     bool moreFestivals = false;  // bitmap 261 at (left + 4, top + 8)
     bool reminder = false;       // bitmap 262, right-aligned 4 pixels inside, at top + 8
+    HolidayKind holiday = HolidayKind::kNone;  // the 休 or 班 badge
 };
+
+// The badge of an official holiday or make-up workday: a small filled square in the cell's upper
+// right corner, clear of the day number, the word and both marks, so that none of them moves.
+GridRect HolidayBadgeArea(const GridRect& cell);
 
 // The 42 cells of the viewed month from the festival and reminder collections as they are now.
 // `selectColour` is the setting s_selectdatecolor.

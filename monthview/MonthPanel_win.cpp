@@ -385,6 +385,13 @@ void CMonthPanel::Draw(HDC dc) {
         if (cell.reminder) {
             reminderMark_.Draw(dc, r.left + g.cellWidth() - reminderMark_.Size().cx - 4, r.top + 8);
         }
+        if (cell.holiday != HolidayKind::kNone) {
+            const GridRect badge = HolidayBadgeArea(r);
+            FillSolid(dc, ToRect(badge), Colour(cell.holiday == HolidayKind::kRest ? kHolidayRestColour
+                                                                                  : kHolidayWorkColour));
+            PutText(dc, HolidayBadge(cell.holiday), badge, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                    Colour(kGridWhite));
+        }
     }
     SetBkMode(dc, oldMode);
 }

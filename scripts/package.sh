@@ -9,7 +9,8 @@
 # What is delivered is found in the build folder, not listed here, so files and folders the
 # build adds later go along by themselves:
 #   - RiloCalendar.exe and rilocal.exe, and every DLL of the build folder they import;
-#   - every SQLite database (RiloCalendar.dll, histoday.dll), help file and sound file there;
+#   - every SQLite database (RiloCalendar.dll, histoday.dll), help file and sound file there,
+#     and the holidays (holidays.txt);
 #   - every folder there (skin\, wav\, ...) but the build's own: CMake's folders, generated\
 #     (intermediate files), folders of static libraries, empty ones, and memo\, the user's.
 set -euo pipefail
@@ -65,7 +66,7 @@ delivered() {
         name=${entry##*/}
         if [ -f "$entry" ]; then
             case "$name" in
-                *.chm | *.wav | *.mid) echo "$name" ;;
+                *.chm | *.wav | *.mid | holidays.txt) echo "$name" ;;
                 *) is_database "$entry" && echo "$name" ;;
             esac
         elif [ -d "$entry" ]; then
@@ -82,7 +83,7 @@ if [ -n "$LIST" ]; then
     printf '%s\n' "$ITEMS"
     exit 0
 fi
-for needed in RiloCalendar.exe RiloCalendar.dll RiloCalendar.chm; do
+for needed in RiloCalendar.exe RiloCalendar.dll RiloCalendar.chm holidays.txt; do
     grep -qx "$needed" <<<"$ITEMS" || { echo "package.sh: the build holds no $needed" >&2; exit 1; }
 done
 

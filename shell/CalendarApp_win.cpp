@@ -5,7 +5,10 @@
 
 #include <commctrl.h>
 
+#include <filesystem>
+
 #include "festivals/Festivals.h"
+#include "festivals/Holidays.h"
 #include "notes/Notes.h"
 #include "reminders/Reminders.h"
 #include "shell/HostFrame_win.h"
@@ -118,6 +121,9 @@ bool CCalendarApp::InitInstance() {
     LoadReminders();
     LoadNotes();
     LoadSkins();
+    // A newer arrangement beside the program replaces the built-in one; a damaged one is told once.
+    const HolidayLoad holidays = LoadHolidays(std::filesystem::path(g_programDirectory + L"holidays.txt"));
+    if (holidays.damaged) ShowError(nullptr, holidays.message, MB_ICONWARNING);
     // From here on a change the file refuses is told at once (a file that takes none was told above).
     if (writable) MainDatabase().SetWriteFailureHandler(ShowRefusedWrite);
 

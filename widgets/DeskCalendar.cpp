@@ -7,6 +7,7 @@
 #include "calendar/CalendarNames.h"
 #include "calendar/LunarCalendar.h"
 #include "calendar/SolarTerms.h"
+#include "festivals/DayText.h"
 #include "render/Markup.h"
 #include "render/Placement.h"
 #include "ui/Drawing.h"
@@ -87,14 +88,16 @@ std::string BuildMonthTable(int year, int month, const DeskDate& today) {
 }
 
 std::string BuildDeskCalendarTextFrom(const DeskCalendarView& view, const std::vector<FestivalItem>& festivals,
-                                      const std::vector<DayReminderEntry>& reminders) {
+                                      const std::vector<DayReminderEntry>& reminders, const HolidayDay& holiday) {
     const int y = view.shown.year, m = view.shown.month, d = view.shown.day;
     const LunarDate lunar = SolarToLunar(y, m, d);
     std::string text = "<table><tr><td><h3>Rilo日历</h3>  " + WeekdayName(DayOfWeek(y, m, d)) +
                        " 第" + std::to_string(WeekOfYear(y, m, d)) + "周</td></tr>";
     char date[64];
     std::snprintf(date, sizeof date, "%d%s%02d%s%02d%s", y, "年", m, "月", d, "日");
-    text += std::string("<tr><td>") + date + " <font color=green>" + ConstellationOf(m, d) + "</font></td></tr>";
+    text += std::string("<tr><td>") + date + " <font color=green>" + ConstellationOf(m, d) + "</font>";
+    if (holiday.kind != HolidayKind::kNone) text += " " + HolidayMarkup(holiday);
+    text += "</td></tr>";
     text += "<tr><td><font color=red>" + YearStemBranch(lunar.year) + "[" + YearAnimal(lunar.year) + "]年" +
             (lunar.leap ? " (闰)" : " ") + LunarMonthName(lunar.month) + LunarDayName(lunar.day) +
             "</font></td></tr>";
@@ -136,7 +139,8 @@ std::string BuildDeskCalendarTextFrom(const DeskCalendarView& view, const std::v
 
 std::string BuildDeskCalendarText(const DeskCalendarView& view) {
     const DeskDate& s = view.shown;
-    return BuildDeskCalendarTextFrom(view, GetDayFestivals(s.year, s.month, s.day), DayReminders(s.year, s.month, s.day));
+    return BuildDeskCalendarTextFrom(view, GetDayFestivals(s.year, s.month, s.day), DayReminders(s.year, s.month, s.day),
+                                     DayHoliday(s.year, s.month, s.day));
 }
 
 DeskLinkOutcome ApplyDeskLink(DeskCalendarView& view, const std::string& target) {

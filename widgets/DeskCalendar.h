@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "festivals/Festivals.h"
+#include "festivals/Holidays.h"
 #include "reminders/Scheduling.h"
 
 namespace rilo {
@@ -51,9 +52,11 @@ struct DeskCalendarView {
 // each day is a link, today's cell cyan.
 std::string BuildMonthTable(int year, int month, const DeskDate& today);
 
-// The whole text, from the day's festivals (sorted) and reminders (in time order).
+// The whole text, from the day's festivals (sorted), reminders (in time order) and official
+// holiday, named after the constellation.
 std::string BuildDeskCalendarTextFrom(const DeskCalendarView& view, const std::vector<FestivalItem>& festivals,
-                                      const std::vector<DayReminderEntry>& reminders);
+                                      const std::vector<DayReminderEntry>& reminders,
+                                      const HolidayDay& holiday = HolidayDay());
 // The same with the selected day's festivals and reminders as the collections hold them now.
 std::string BuildDeskCalendarText(const DeskCalendarView& view);
 

@@ -24,7 +24,7 @@ cleanup() {
 }
 trap cleanup EXIT
 cp "$BUILD/RiloCalendar.exe" "$BUILD/RiloHook.dll" "$BUILD/RiloCalendar.dll" "$BUILD/histoday.dll" \
-   "$BUILD/rilocal.exe" "$E2E_WORK/"
+   "$BUILD/rilocal.exe" "$BUILD/holidays.txt" "$E2E_WORK/"
 cp -r "$BUILD/skin" "$E2E_WORK/skin"
 cp -r "$BUILD/wav" "$E2E_WORK/wav"
 cp -r "$BUILD/sound" "$E2E_WORK/sound"
@@ -185,3 +185,21 @@ echo "ok: quits after the question"
 grep -q 'DeskPos=[0-9]*,[0-9]*,[-0-9]*,[-0-9]*,[-0-9]*,[-0-9]*,40,600' "$E2E_WORK/RiloCalendar.ini" ||
     fail "the desktop calendar's place was not stored: $(tr -d '\r' <"$E2E_WORK/RiloCalendar.ini" | tr '\n' ' ')"
 echo "ok: the desktop calendar's place is stored for the next start"
+
+# A damaged holidays.txt beside the program: one error box at start, then the program runs on
+# with its built-in arrangement.
+printf 'version 2099 2098-11-01\n2099-01-01\t休\n' >"$E2E_WORK/holidays.txt"
+"$E2E_WINE_RUN" "$E2E_WORK/RiloCalendar.exe" >/dev/null 2>&1 &
+PIDS+=("$!")
+wait_window '错误提示' 60 || fail "a damaged holidays.txt was not told"
+box_text=$(helper text '错误提示' 65535 | tr -d '\r')
+case "$box_text" in *holidays.txt*第2行*) ;; *) fail "the damaged holidays.txt box says: $box_text" ;; esac
+pid=$(program_pid) || fail "no RiloCalendar.exe process after the holidays box"
+post_command '错误提示' 1  # OK
+wait_window_gone '错误提示' || fail "the holidays box stayed"
+wait_for 60 "the main window to be created" main_created || fail "no main window after the holidays box"
+wait_for "$E2E_LIMIT" "the tray icon" tray_shows || fail "no tray icon after the holidays box"
+post_command "$MAIN_TITLE" 32787  # 退出
+wait_window '操作提示' || fail "quit asked nothing"
+answer_box '操作提示' 6 "$pid"
+echo "ok: a damaged holidays.txt is told once at start and the program runs on"

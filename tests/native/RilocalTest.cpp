@@ -88,7 +88,8 @@ TEST(Rilocal, DayFacts) {
               "农历  2009年闰五月初一\n"
               "年份  己丑年  牛年\n"
               "星座  巨蟹座\n"
-              "节气  无\n");
+              "节气  无\n"
+              "假日  无\n");
     const CliResult term = RunCli({"day", "2008-01-21"});
     EXPECT_NE(Utf8ToGbk(term.out).find("节气  大寒"), std::string::npos);
     EXPECT_NE(Utf8ToGbk(term.out).find("丁亥年  猪年"), std::string::npos);
@@ -99,14 +100,71 @@ TEST(Rilocal, DumpHasTheAgreedColumns) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(Utf8ToGbk(r.out),
               "date\tlunar_year\tlunar_month\tlunar_day\tleap\tlabel\tterm\tyear_name\tanimal\t"
-              "constellation\tweek\n"
-              "2009-06-21\t2009\t5\t29\t0\t廿九\t12\t己丑\t牛\t双子座\t26\n"
-              "2009-06-22\t2009\t5\t30\t0\t三十\t0\t己丑\t牛\t巨蟹座\t26\n"
-              "2009-06-23\t2009\t5\t1\t1\t闰五月小\t0\t己丑\t牛\t巨蟹座\t26\n");
+              "constellation\tweek\tholiday\n"
+              "2009-06-21\t2009\t5\t29\t0\t廿九\t12\t己丑\t牛\t双子座\t26\t\n"
+              "2009-06-22\t2009\t5\t30\t0\t三十\t0\t己丑\t牛\t巨蟹座\t26\t\n"
+              "2009-06-23\t2009\t5\t1\t1\t闰五月小\t0\t己丑\t牛\t巨蟹座\t26\t\n");
     const CliResult whole = RunCli({"dump", "1900-01-31", "2101-01-28"});
     ASSERT_EQ(whole.exitCode, 0);
     EXPECT_EQ(Lines(whole.out).size(), 73412u + 1);
-    EXPECT_EQ(Lines(whole.out).back(), GbkToUtf8("2101-01-28\t2100\t12\t29\t0\t廿九\t0\t庚申\t猴\t水瓶座\t5"));
+    EXPECT_EQ(Lines(whole.out).back(), GbkToUtf8("2101-01-28\t2100\t12\t29\t0\t廿九\t0\t庚申\t猴\t水瓶座\t5\t"));
+}
+
+// February 2024: 春节 10 ... 17 off, Sundays 4 and 18 worked.
+TEST(Rilocal, HolidaysInTheGridTheDayAndTheDump) {
+    const std::string grid = Utf8ToGbk(RunCli({"2024", "2"}).out);
+    for (const char* mark : {"    4班 ", "   10休\n", "   11休 ", "   17休\n", "   18班 "}) {
+        EXPECT_NE(grid.find(mark), std::string::npos) << mark << "\n" << grid;
+    }
+    EXPECT_EQ(grid.find("    9休"), std::string::npos);  // 除夕 was a working Friday in 2024
+    EXPECT_NE(grid.find("休 放假  班 调休上班\n"), std::string::npos);
+    EXPECT_EQ(Utf8ToGbk(RunCli({"2024", "3"}).out).find("休 放假"), std::string::npos);
+    // The labels stay under their numbers.
+    const std::vector<std::string> rows = Lines(grid);
+    std::size_t row = 0;
+    while (row + 1 < rows.size() && rows[row].rfind("   11休 ", 0) != 0) ++row;
+    ASSERT_LT(row + 1, rows.size());
+    EXPECT_EQ(rows[row + 1].rfind("   初二       初三", 0), 0u) << rows[row + 1];
+
+    EXPECT_NE(Utf8ToGbk(RunCli({"day", "2024-02-12"}).out).find("假日  春节假期\n"), std::string::npos);
+    EXPECT_NE(Utf8ToGbk(RunCli({"day", "2024-02-04"}).out).find("假日  春节调休上班\n"), std::string::npos);
+
+    const std::vector<std::string> lines = Lines(Utf8ToGbk(RunCli({"dump", "2024-02-03", "2024-02-04"}).out));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].substr(lines[1].rfind('\t')), "\t");
+    EXPECT_EQ(lines[2].substr(lines[2].rfind('\t')), "\t班");
+}
+
+// holidays.txt beside the executable: a newer one is used, an older or damaged one is not, and
+// a damaged one costs one line on stderr, never the command.
+TEST(Rilocal, HolidayFileBesideTheExecutable) {
+    test::TempDir dir;
+    CliOptions options;
+    options.today = {2008, 2, 7};
+    options.holidayFile = dir.File("holidays.txt");
+    auto day = [&](const char* date) { return RunRilocal({"day", date}, options); };
+
+    CliResult r = day("2024-02-12");  // no file
+    EXPECT_TRUE(r.err.empty());
+    EXPECT_NE(Utf8ToGbk(r.out).find("假日  春节假期"), std::string::npos);
+
+    dir.Write("holidays.txt", u8"version 2099 2098-11-01\n2024-02-12\t班\t试验日\n");
+    r = day("2024-02-12");
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_NE(Utf8ToGbk(r.out).find("假日  试验日调休上班"), std::string::npos);
+    EXPECT_NE(Utf8ToGbk(day("2024-02-13").out).find("假日  无"), std::string::npos);
+
+    dir.Write("holidays.txt", u8"version 2010 2009-12-08\n2024-02-12\t班\t试验日\n");
+    EXPECT_NE(Utf8ToGbk(day("2024-02-12").out).find("假日  春节假期"), std::string::npos);
+
+    dir.Write("holidays.txt", u8"version 2099 2098-11-01\n2024-02-12\t班\t试验日\n2024-02-31\t休\t错\n");
+    r = day("2024-02-12");
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_NE(Utf8ToGbk(r.err).find("第3行"), std::string::npos) << r.err;
+    EXPECT_NE(Utf8ToGbk(r.out).find("假日  春节假期"), std::string::npos);
+    // The next run starts from the built-in arrangement again.
+    EXPECT_NE(Utf8ToGbk(RunCli({"day", "2024-02-12"}).out).find("假日  春节假期"), std::string::npos);
 }
 
 TEST(Rilocal, BadInputIsRefusedWithExitCodeTwo) {
@@ -209,8 +267,8 @@ TEST_F(RilocalWithDatabase, MonthShowsFirstFestivalAndMarksReminders) {
     EXPECT_NE(grid.find("迎春会"), std::string::npos);  // before the solar term of 02-04
     EXPECT_NE(grid.find("测试节"), std::string::npos);
     EXPECT_EQ(grid.find("一月大"), std::string::npos);
-    EXPECT_NE(grid.find("    7*"), std::string::npos);
-    EXPECT_EQ(grid.find("    8*"), std::string::npos);
+    EXPECT_NE(grid.find("    7休*"), std::string::npos);  // 除夕 of 2008, a day off
+    EXPECT_EQ(grid.find("    8休*"), std::string::npos);
     EXPECT_NE(grid.find("* 当天有提醒"), std::string::npos);
 }
 
@@ -219,10 +277,11 @@ TEST_F(RilocalWithDatabase, DumpAddsTheFestivalColumn) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::string> lines = Lines(Utf8ToGbk(r.out));
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0].substr(lines[0].rfind('\t')), "\tfestivals");
-    EXPECT_EQ(lines[1].substr(lines[1].rfind('\t')), "\t迎春会、立春");
-    EXPECT_EQ(lines[2].substr(lines[2].rfind('\t')), "\t");
-    EXPECT_EQ(lines[4].substr(lines[4].rfind('\t')), "\t测试节、O'Neil日");
+    // The holiday column stays the last one.
+    EXPECT_EQ(lines[0].substr(lines[0].rfind("\tfestivals")), "\tfestivals\tholiday");
+    EXPECT_EQ(lines[1].substr(lines[1].rfind("\t迎春会")), "\t迎春会、立春\t");
+    EXPECT_EQ(lines[2].substr(lines[2].rfind("\t\t")), "\t\t");
+    EXPECT_EQ(lines[4].substr(lines[4].rfind("\t测试节")), "\t测试节、O'Neil日\t休");
 }
 
 TEST_F(RilocalWithDatabase, BadDatabasesAreRefusedAndLeftAlone) {

@@ -12,6 +12,7 @@
 
 #include "base/Clock.h"
 #include "festivals/Festivals.h"
+#include "festivals/Holidays.h"
 #include "monthview/MonthPanel_win.h"
 #include "reminders/Reminders.h"
 #include "resources/resource.h"
@@ -218,6 +219,47 @@ TEST_F(MonthViewPanel, MarksForMoreFestivalsAndReminders) {
     // The festival's word in its colour.
     EXPECT_GT(c.Count(kGeometry.WordArea(3, 4), kRed), 10);
     EXPECT_EQ(c.Count(kGeometry.WordArea(3, 5), kRed), 0);
+}
+
+// The 休 and 班 badges in an arrangement of the test's own: 12 March (with a reminder) off,
+// Saturday the 15th worked. Everything outside a badge is drawn as without it.
+TEST_F(MonthViewPanel, HolidayBadgesLeaveTheRestOfTheCellAlone) {
+    AddReminderSummary(1, LocalTime(2008, 3, 12, 9, 0));
+    const GridRect twelfth = kGeometry.Cell(2, 3);
+    const GridRect fifteenth = kGeometry.Cell(2, 6);
+    const GridRect thirteenth = kGeometry.Cell(2, 4);
+    auto pixels = [](const Canvas& c, const GridRect& cell) {
+        std::vector<COLORREF> out;
+        const GridRect badge = HolidayBadgeArea(cell);
+        for (int y = cell.top; y < cell.bottom; ++y) {
+            for (int x = cell.left; x < cell.right; ++x) out.push_back(badge.Contains(x, y) ? 0 : c.At(x, y));
+        }
+        return out;
+    };
+
+    UseDeliveredHolidays();
+    const Canvas& plain = Drawn();
+    const std::vector<COLORREF> plainTwelfth = pixels(plain, twelfth);
+    const std::vector<COLORREF> plainFifteenth = pixels(plain, fifteenth);
+    // The badge covers nothing: its square is blank without it.
+    EXPECT_EQ(plain.Count(HolidayBadgeArea(twelfth), kWhite), 13 * 13);
+    EXPECT_EQ(plain.Count(HolidayBadgeArea(fifteenth), kWhite), 13 * 13);
+
+    ASSERT_TRUE(ChooseHolidays(u8"version 2099 2098-11-01\n2008-03-12\t休\t试验\n2008-03-15\t班\t试验\n").usedFile);
+    const Canvas& marked = Drawn();
+    UseDeliveredHolidays();
+    const int area = 13 * 13;
+    const int red = marked.Count(HolidayBadgeArea(twelfth), kRed);
+    const int grey = marked.Count(HolidayBadgeArea(fifteenth), kGrey);
+    EXPECT_GT(red, area / 2);
+    EXPECT_GT(grey, area / 2);
+    // The white glyph inside each.
+    EXPECT_GT(marked.Count(HolidayBadgeArea(twelfth), kWhite), 8);
+    EXPECT_EQ(red + marked.Count(HolidayBadgeArea(twelfth), kWhite), area) << "a badge of one colour and white";
+    EXPECT_EQ(marked.Count(HolidayBadgeArea(thirteenth), kRed) + marked.Count(HolidayBadgeArea(thirteenth), kGrey), 0);
+    EXPECT_TRUE(pixels(marked, twelfth) == plainTwelfth) << "the number, the word or the reminder mark moved";
+    EXPECT_TRUE(pixels(marked, fifteenth) == plainFifteenth);
+    EXPECT_TRUE(MarkDrawnAt(marked, IDB_MARK_REMINDER, twelfth.right - 9 - 4, twelfth.top + 8));
 }
 
 TEST_F(MonthViewPanel, ListsAndButtonsKeepShowingTheViewedMonth) {
