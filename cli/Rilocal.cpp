@@ -8,6 +8,7 @@
 #include "calendar/CalendarNames.h"
 #include "calendar/LunarCalendar.h"
 #include "calendar/SolarTerms.h"
+#include "festivals/CalendarExport.h"
 #include "festivals/Festivals.h"
 #include "festivals/Holidays.h"
 #include "reminders/Scheduling.h"
@@ -17,7 +18,7 @@ namespace rilo {
 namespace {
 
 const char kUsage[] =
-    "usage: rilocal [--db FILE] [month] [YEAR MONTH] | day YYYY-MM-DD | dump FROM TO";
+    "usage: rilocal [--db FILE] [month] [YEAR MONTH] | day YYYY-MM-DD | dump FROM TO | ics --db FILE FROM TO";
 
 // Cells are padded by GBK byte count, which is also the display width (a double-byte
 // character takes two columns), so the grid is built in GBK and converted once at the end.
@@ -322,6 +323,23 @@ bool RangeDate(const std::string& text, CliDate* date, std::string* error) {
     return true;
 }
 
+// FROM and TO of `command FROM TO` as day numbers.
+bool RangeDays(const std::vector<std::string>& rest, std::int64_t* first, std::int64_t* last, std::string* error) {
+    if (rest.size() != 3) {
+        *error = "'" + rest[0] + "' takes two dates, FROM and TO";
+        return false;
+    }
+    CliDate from, to;
+    if (!RangeDate(rest[1], &from, error) || !RangeDate(rest[2], &to, error)) return false;
+    *first = DaysFromCivil(from.year, from.month, from.day);
+    *last = DaysFromCivil(to.year, to.month, to.day);
+    if (*first > *last) {
+        *error = "FROM " + rest[1] + " is after TO " + rest[2];
+        return false;
+    }
+    return true;
+}
+
 CliResult RunCommand(const std::vector<std::string>& args, const CliOptions& options, const DayData& data) {
     std::vector<std::string> rest = args;
     if (!rest.empty() && rest[0] == "month") rest.erase(rest.begin());
@@ -355,16 +373,19 @@ CliResult RunCommand(const std::vector<std::string>& args, const CliOptions& opt
         return r;
     }
     if (command == "dump") {
-        if (rest.size() != 3) return Fail("'dump' takes two dates, FROM and TO");
-        CliDate from, to;
-        if (!RangeDate(rest[1], &from, &error) || !RangeDate(rest[2], &to, &error)) return Fail(error);
-        const std::int64_t first = DaysFromCivil(from.year, from.month, from.day);
-        const std::int64_t last = DaysFromCivil(to.year, to.month, to.day);
-        if (first > last) return Fail("FROM " + rest[1] + " is after TO " + rest[2]);
+        std::int64_t first, last;
+        if (!RangeDays(rest, &first, &last, &error)) return Fail(error);
         r.out = "date\tlunar_year\tlunar_month\tlunar_day\tleap\tlabel\tterm\tyear_name\tanimal"
                 "\tconstellation\tweek";
         r.out += data.withDatabase() ? "\tfestivals\tholiday\n" : "\tholiday\n";
         WriteDump(first, last, data, &r.out);
+        return r;
+    }
+    if (command == "ics") {
+        if (!data.withDatabase()) return Fail("'ics' needs the calendar database: rilocal ics --db FILE FROM TO");
+        std::int64_t first, last;
+        if (!RangeDays(rest, &first, &last, &error)) return Fail(error);
+        r.out = ExportCalendar(first, last);
         return r;
     }
     return Fail("unknown command '" + command + "'");
@@ -419,12 +440,15 @@ bool ParseIsoDate(const std::string& text, CliDate* date) {
 namespace {
 
 CliResult RunArguments(const std::vector<std::string>& args, const CliOptions& options) {
-    std::size_t i = 0;
     std::string dbPath;
     bool withDatabase = false;
-    // Options come before the command.
-    while (i < args.size() && args[i].size() > 1 && args[i][0] == '-' &&
-           !(args[i][1] >= '0' && args[i][1] <= '9')) {
+    // Options may stand before or after the command ("rilocal ics --db FILE FROM TO").
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (!(args[i].size() > 1 && args[i][0] == '-' && !(args[i][1] >= '0' && args[i][1] <= '9'))) {
+            rest.push_back(args[i]);
+            continue;
+        }
         if (args[i] == "-h" || args[i] == "--help") {
             CliResult r;
             r.out = std::string(kUsage) + "\n";
@@ -432,14 +456,12 @@ CliResult RunArguments(const std::vector<std::string>& args, const CliOptions& o
         }
         if (args[i] == "--db") {
             if (i + 1 >= args.size() || args[i + 1].empty()) return Fail("--db needs a database file");
-            dbPath = args[i + 1];
+            dbPath = args[++i];
             withDatabase = true;
-            i += 2;
             continue;
         }
         return Fail("unknown option '" + args[i] + "'");
     }
-    const std::vector<std::string> rest(args.begin() + i, args.end());
 
     if (!withDatabase) return RunCommand(rest, options, DayData(false));
     std::string error;

@@ -1,10 +1,14 @@
 #include "festivals/FestivalListDialog_win.h"
 
+#include "base/Clock.h"
+#include "calendar/LunarCalendar.h"
+#include "festivals/CalendarExport.h"
 #include "festivals/FestivalEditDialog_win.h"
 #include "festivals/FestivalForms.h"
 #include "festivals/Festivals.h"
 #include "resources/resource.h"
 #include "ui/DataExchange_win.h"
+#include "ui/Files_win.h"
 #include "ui/Menu_win.h"
 #include "ui/Prompts_win.h"
 #include "ui/WideText_win.h"
@@ -120,6 +124,19 @@ void CFestivalListDialog::DeleteSelected() {
     Fill();
 }
 
+void CFestivalListDialog::ExportCalendarFile() {
+    std::wstring path = L"RiloCalendar.ics";
+    const std::vector<FileFilter> filters = {{Wide("日历文件 (*.ics)"), L"*.ics"}, {Wide("所有文件 (*.*)"), L"*.*"}};
+    if (!CurrentPrompts().ChooseSaveFile(Hwnd(), filters, L"ics", &path)) return;
+    std::tm today{};
+    if (!ToLocalTime(Now(), &today)) return;
+    const std::int64_t first = DaysFromCivil(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
+    std::string error;
+    if (!SaveWholeFile(path, ExportCalendar(first, TenYearsFrom(first)), &error)) {
+        ShowError(Hwnd(), "日历没有导出: " + error, MB_ICONSTOP);
+    }
+}
+
 bool CFestivalListDialog::OnListNotify(const NMHDR* header, LRESULT* result) {
     if (header == nullptr || header->hwndFrom != list_.Hwnd()) return false;
     switch (header->code) {
@@ -156,6 +173,9 @@ bool CFestivalListDialog::OnCommand(int id, int code, HWND control) {
         return true;
     case ID_FESTIVAL_DELETE:
         DeleteSelected();
+        return true;
+    case IDC_FESTLIST_EXPORT:
+        if (code == BN_CLICKED) ExportCalendarFile();
         return true;
     default:
         return CDialog::OnCommand(id, code, control);

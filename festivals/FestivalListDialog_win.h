@@ -1,6 +1,7 @@
 // "自定义节日": the festivals of one binding type at a time, in each festival's colour, with
-// the right-click menu that adds, modifies and deletes them. It closes only through its close
-// box; Enter and Escape are swallowed.
+// the right-click menu that adds, modifies and deletes them, and a button that exports them with
+// the yearly reminders as a calendar file. It closes only through its close box; Enter and Escape
+// are swallowed.
 #pragma once
 
 #include <windows.h>
@@ -31,6 +32,8 @@ private:
     void AddNewFestival();
     void EditRow(int row);
     void DeleteSelected();
+    // Asks for a file and saves the calendar of today and the next ten years in it.
+    void ExportCalendarFile();
     bool OnListNotify(const NMHDR* header, LRESULT* result);
 
     CReportList list_;

@@ -27,6 +27,10 @@ const char* const kDeleteStatement = "DELETE FROM festivals WHERE f_id = ?";
 constexpr int kFirstAnsweredYear = 1;
 constexpr int kLastAnsweredYear = 9999;
 
+bool Answered(int year, int month, int day) {
+    return year >= kFirstAnsweredYear && year <= kLastAnsweredYear && IsValidDate(year, month, day);
+}
+
 // A name field holds at most kFestivalNameBytes and ends at its first zero byte.
 std::string FestivalName(const std::string& text) {
     return TruncateGbk(text.substr(0, text.find('\0')), kFestivalNameBytes);
@@ -155,15 +159,21 @@ int DeleteFestival(std::int32_t id) {
 
 void FreeFestivals() { Festivals().Clear(); }
 
-std::vector<FestivalItem> GetDayFestivals(int year, int month, int day) {
-    std::vector<FestivalItem> items;
-    if (year < kFirstAnsweredYear || year > kLastAnsweredYear || !IsValidDate(year, month, day)) {
-        return items;
-    }
+std::vector<const FestivalRecord*> FestivalsOnDay(int year, int month, int day) {
+    std::vector<const FestivalRecord*> found;
+    if (!Answered(year, month, day)) return found;
     const DayFacts facts = FactsOf(year, month, day);
     for (const auto& entry : Festivals()) {
-        const FestivalRecord& r = *entry.second;
-        if (Matches(r, facts)) items.push_back({r.order, r.name, r.colour});
+        if (Matches(*entry.second, facts)) found.push_back(entry.second.get());
+    }
+    return found;
+}
+
+std::vector<FestivalItem> GetDayFestivals(int year, int month, int day) {
+    std::vector<FestivalItem> items;
+    if (!Answered(year, month, day)) return items;
+    for (const FestivalRecord* r : FestivalsOnDay(year, month, day)) {
+        items.push_back({r->order, r->name, r->colour});
     }
     const int term = SolarTermOfDay(year, month, day);
     if (term != 0) items.push_back({kOrderSolarTerm, SolarTermName(term), kSolarTermColour});

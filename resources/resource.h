@@ -12,6 +12,7 @@
 #define IDC_FESTLIST_SOLAR              1025
 #define IDC_FESTLIST_LUNAR              1026
 #define IDC_FESTLIST_WEEKDAY            1027
+#define IDC_FESTLIST_EXPORT             1120
 // Type icons of the list's rows: type i shows IDI_FESTIVAL_FIRST + i
 #define IDI_FESTIVAL_FIRST              280
 #define IDI_FESTIVAL_SOLAR              280

@@ -22,37 +22,66 @@ bool WindowsPrompts::ChooseColour(HWND owner, COLORREF* colour) {
     return true;
 }
 
-bool WindowsPrompts::ChooseOpenFile(HWND owner, const std::vector<FileFilter>& filters, std::wstring* path) {
-    // "label\0pattern\0...\0\0"
-    std::wstring filter;
-    for (const FileFilter& f : filters) {
-        filter += f.label;
-        filter.push_back(L'\0');
-        filter += f.pattern;
-        filter.push_back(L'\0');
-    }
-    filter.push_back(L'\0');
-    std::wstring buffer(32768, L'\0');
-    std::wstring directory;
-    if (!path->empty()) {
-        const auto slash = path->find_last_of(L"\\/");
-        if (slash == std::wstring::npos) {
-            path->copy(&buffer[0], buffer.size() - 1);
-        } else {
-            directory = path->substr(0, slash);
-            path->substr(slash + 1).copy(&buffer[0], buffer.size() - 1);
+namespace {
+
+// What the open and save choosers share: the type list, the name buffer and the folder they
+// start in, taken from the path given.
+class FileChooser {
+public:
+    FileChooser(HWND owner, const std::vector<FileFilter>& filters, const std::wstring& path) : buffer_(32768, L'\0') {
+        // "label\0pattern\0...\0\0"
+        for (const FileFilter& f : filters) {
+            filter_ += f.label;
+            filter_.push_back(L'\0');
+            filter_ += f.pattern;
+            filter_.push_back(L'\0');
         }
+        filter_.push_back(L'\0');
+        if (!path.empty()) {
+            const auto slash = path.find_last_of(L"\\/");
+            if (slash == std::wstring::npos) {
+                path.copy(&buffer_[0], buffer_.size() - 1);
+            } else {
+                directory_ = path.substr(0, slash);
+                path.substr(slash + 1).copy(&buffer_[0], buffer_.size() - 1);
+            }
+        }
+        file_.lStructSize = sizeof file_;
+        file_.hwndOwner = owner;
+        file_.lpstrFilter = filters.empty() ? nullptr : filter_.c_str();
+        file_.lpstrFile = &buffer_[0];
+        file_.nMaxFile = static_cast<DWORD>(buffer_.size());
+        file_.lpstrInitialDir = directory_.empty() ? nullptr : directory_.c_str();
     }
-    OPENFILENAMEW open{};
-    open.lStructSize = sizeof open;
-    open.hwndOwner = owner;
-    open.lpstrFilter = filters.empty() ? nullptr : filter.c_str();
-    open.lpstrFile = &buffer[0];
-    open.nMaxFile = static_cast<DWORD>(buffer.size());
-    open.lpstrInitialDir = directory.empty() ? nullptr : directory.c_str();
-    open.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!GetOpenFileNameW(&open)) return false;
-    *path = buffer.c_str();
+    FileChooser(const FileChooser&) = delete;
+    FileChooser& operator=(const FileChooser&) = delete;
+    OPENFILENAMEW& Settings() { return file_; }
+    std::wstring Chosen() const { return buffer_.c_str(); }
+
+private:
+    std::wstring filter_;
+    std::wstring buffer_;
+    std::wstring directory_;
+    OPENFILENAMEW file_{};
+};
+
+}  // namespace
+
+bool WindowsPrompts::ChooseOpenFile(HWND owner, const std::vector<FileFilter>& filters, std::wstring* path) {
+    FileChooser chooser(owner, filters, *path);
+    chooser.Settings().Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (!GetOpenFileNameW(&chooser.Settings())) return false;
+    *path = chooser.Chosen();
+    return true;
+}
+
+bool WindowsPrompts::ChooseSaveFile(HWND owner, const std::vector<FileFilter>& filters, const std::wstring& extension,
+                                    std::wstring* path) {
+    FileChooser chooser(owner, filters, *path);
+    chooser.Settings().Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    chooser.Settings().lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    if (!GetSaveFileNameW(&chooser.Settings())) return false;
+    *path = chooser.Chosen();
     return true;
 }
 

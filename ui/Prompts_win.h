@@ -25,6 +25,14 @@ public:
     virtual bool ChooseColour(HWND owner, COLORREF* colour) = 0;
     // True with `path` filled when the user chose a file that exists; `path` is where it starts.
     virtual bool ChooseOpenFile(HWND owner, const std::vector<FileFilter>& filters, std::wstring* path) = 0;
+    // The save chooser: true with `path` filled when the user named a file to write (asked
+    // first whether to replace one that exists); `path` is where it starts and `extension`
+    // (without the dot) is added to a name typed without one. Prompts that show no save
+    // chooser answer as a cancelled one.
+    virtual bool ChooseSaveFile(HWND /*owner*/, const std::vector<FileFilter>& /*filters*/,
+                                const std::wstring& /*extension*/, std::wstring* /*path*/) {
+        return false;
+    }
     // The font chooser with its effects (underline, strike-out, colour): true with `font` and
     // `colour` changed when the user chose; both are where it starts. Prompts that show no
     // font chooser answer as a cancelled one.
@@ -37,6 +45,8 @@ public:
     int Message(HWND owner, const std::wstring& text, const std::wstring& title, UINT flags) override;
     bool ChooseColour(HWND owner, COLORREF* colour) override;
     bool ChooseOpenFile(HWND owner, const std::vector<FileFilter>& filters, std::wstring* path) override;
+    bool ChooseSaveFile(HWND owner, const std::vector<FileFilter>& filters, const std::wstring& extension,
+                        std::wstring* path) override;
     bool ChooseTextFont(HWND owner, LOGFONTW* font, COLORREF* colour) override;
 
 private:

@@ -27,6 +27,10 @@ fest_choose_first_item() {
     wait_menu_closed || fail "the festival menu stayed open"
 }
 
+# The system's save chooser, titled in the display language.
+fest_save_chooser() { visible 另存为 || visible "Save As"; }
+fest_no_save_chooser() { ! fest_save_chooser; }
+
 steps_festivals() {
     local list=自定义节日 editor=节日编辑 lx ly lw lh shot
     post_command "$MAIN_TITLE" 32815  # 节日设置
@@ -67,6 +71,25 @@ steps_festivals() {
     wait_for "$E2E_LIMIT" "the festival to be deleted" fest_stored "f_name = 'E2E'" "" ||
         fail "the festival is still stored"
     echo "ok: 删除选中节日 deletes the festival after the question"
+
+    # 导出日历... asks for a file through the system's save chooser and writes there the calendar
+    # of today and the next ten years: what rilocal ics gives for the same database and days.
+    local ics="$E2E_WORK/e2e_export.ics" today last
+    fest_click "$list" 1120
+    wait_for "$E2E_LIMIT" "the save chooser" fest_save_chooser || fail "导出日历... asked for no file"
+    xdotool key End shift+Home 2>/dev/null
+    xdotool type --delay 30 "Z:${ics//\//\\}" 2>/dev/null
+    xdotool key Return 2>/dev/null
+    wait_for "$E2E_LIMIT" "the calendar file" test -s "$ics" || fail "导出日历... wrote no $ics"
+    wait_for "$E2E_LIMIT" "the save chooser to go" fest_no_save_chooser || fail "the save chooser stayed"
+    today=$(date +%F)
+    last=$(date -d "$today +10 years -1 day" +%F)
+    RILO_WINE_CONSOLE=1 "$E2E_WINE_RUN" ./rilocal.exe ics --db RiloCalendar.dll "$today" "$last" >"$E2E_WORK/e2e_cli.ics" ||
+        fail "rilocal ics failed"
+    cmp -s "$ics" "$E2E_WORK/e2e_cli.ics" || fail "the exported calendar differs from rilocal ics $today $last"
+    /usr/bin/python3 -c 'import icalendar, sys; assert len(icalendar.Calendar.from_ical(open(sys.argv[1], "rb").read()).walk("VEVENT")) > 250' \
+        "$ics" || fail "the exported calendar does not parse as a calendar of ten years"
+    echo "ok: 导出日历... saves the next ten years where the chooser says, as rilocal ics does"
 
     # The list closes only through its close box (Enter and Escape are swallowed).
     xdotool mousemove "$((lx + lw - 12))" "$((ly + 11))" click 1 2>/dev/null

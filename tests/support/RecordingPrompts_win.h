@@ -24,8 +24,15 @@ public:
     int answer = IDOK;                // for every message box
     std::deque<COLORREF> colours;     // chosen in turn; empty: the chooser is cancelled
     std::deque<std::wstring> files;   // the same for the file chooser
+    std::deque<std::wstring> saveFiles;  // the same for the save chooser
     int colourChoosers = 0;
     int fileChoosers = 0;
+    struct SaveAsked {
+        std::vector<FileFilter> filters;
+        std::wstring extension;
+        std::wstring start;
+    };
+    std::vector<SaveAsked> saveChoosers;
 
     int Message(HWND, const std::wstring& text, const std::wstring& title, UINT flags) override {
         asked.push_back({Gbk(text), Gbk(title), flags});
@@ -43,6 +50,14 @@ public:
         if (files.empty()) return false;
         *path = files.front();
         files.pop_front();
+        return true;
+    }
+    bool ChooseSaveFile(HWND, const std::vector<FileFilter>& filters, const std::wstring& extension,
+                        std::wstring* path) override {
+        saveChoosers.push_back({filters, extension, *path});
+        if (saveFiles.empty()) return false;
+        *path = saveFiles.front();
+        saveFiles.pop_front();
         return true;
     }
     int Count(const std::string& gbkText) const {

@@ -7,12 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/Clock.h"
+#include "base/TextCodec.h"
+#include "calendar/LunarCalendar.h"
+#include "festivals/CalendarExport.h"
 #include "festivals/FestivalForms.h"
 #include "festivals/FestivalListDialog_win.h"
 #include "festivals/Festivals.h"
@@ -502,6 +508,71 @@ TEST_F(FestivalDialogsTest, AFailedWriteIsToldAndChangesNothing) {
     EXPECT_EQ(FindFestival(id)->name, "元旦");
     EXPECT_EQ(Festivals().Count(), 1u);
     EXPECT_EQ(StoredNames(), std::vector<std::string>{"元旦"});
+}
+
+// Clicks the export button of a festival list with the given answers of the save chooser.
+void ExportFromList(test::ScopedPrompts& prompts, const std::vector<std::wstring>& answers) {
+    prompts.saveFiles.assign(answers.begin(), answers.end());
+    CFestivalListDialog dialog;
+    ModalDriver driver(kListTitle, [&](HWND list) {
+        for (std::size_t i = 0; i < std::max<std::size_t>(answers.size(), 1); ++i) Click(list, IDC_FESTLIST_EXPORT);
+        SendMessageW(list, WM_CLOSE, 0, 0);
+    });
+    dialog.DoModal();
+    ASSERT_TRUE(driver.Ran());
+}
+
+TEST_F(FestivalDialogsTest, TheExportButtonWritesTheNextTenYearsWhereTheChooserSays) {
+    Seed("元旦", kFestivalGregorian, 1, 1);
+    const std::string name = GbkToUtf8("我的日历.ics");  // a name beyond ASCII, as TempDir takes it
+    const std::wstring path = std::filesystem::u8path(db_.dir().File(name)).wstring();
+    db_.dir().Write(name, "an older export");
+    ExportFromList(prompts_, {path});
+
+    ASSERT_EQ(prompts_.saveChoosers.size(), 1u);
+    EXPECT_EQ(prompts_.saveChoosers[0].start, L"RiloCalendar.ics");
+    EXPECT_EQ(prompts_.saveChoosers[0].extension, L"ics");
+    ASSERT_FALSE(prompts_.saveChoosers[0].filters.empty());
+    EXPECT_EQ(prompts_.saveChoosers[0].filters[0].pattern, L"*.ics");
+    EXPECT_TRUE(prompts_.asked.empty());
+    // Today is 2012-01-22: the export runs through 2022-01-21.
+    const std::string written = db_.dir().Read(name);
+    EXPECT_EQ(written, ExportCalendar(DaysFromCivil(2012, 1, 22), DaysFromCivil(2022, 1, 21)));
+    EXPECT_EQ(written.find("DTSTART;VALUE=DATE:20120101"), std::string::npos);
+    EXPECT_NE(written.find("DTSTART;VALUE=DATE:20130101\r\nDTEND;VALUE=DATE:20130102\r\nSUMMARY:" + GbkToUtf8("元旦")),
+              std::string::npos);
+    EXPECT_NE(written.find("DTSTART;VALUE=DATE:20220101"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path + L".new"));
+
+    // A cancelled chooser writes nothing.
+    ExportFromList(prompts_, {});
+    EXPECT_EQ(prompts_.saveChoosers.size(), 2u);
+    EXPECT_TRUE(prompts_.asked.empty());
+    EXPECT_EQ(db_.dir().Read(name), written);
+}
+
+TEST_F(FestivalDialogsTest, ARefusedExportIsToldAndLeavesNoFileBehind) {
+    Seed("元旦", kFestivalGregorian, 1, 1);
+    const std::filesystem::path dir = std::filesystem::u8path(db_.dir().path());
+    // No such folder: the file cannot be made. A folder in the file's place: it cannot be replaced.
+    const std::wstring missing = (dir / L"没有的目录" / L"RiloCalendar.ics").wstring();
+    std::filesystem::create_directory(dir / L"busy.ics");
+    const std::wstring busy = (dir / L"busy.ics").wstring();
+    ExportFromList(prompts_, {missing, busy});
+
+    ASSERT_EQ(prompts_.asked.size(), 2u);
+    const char* const reasons[] = {"无法建立文件: ", "无法替换文件: "};
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(prompts_.asked[i].title, "错误提示");
+        EXPECT_EQ(prompts_.asked[i].text.rfind(std::string("日历没有导出: ") + reasons[i], 0), 0u) << prompts_.asked[i].text;
+        // The system's reason follows.
+        EXPECT_GT(prompts_.asked[i].text.size(), std::string("日历没有导出: ").size() + std::strlen(reasons[i]))
+            << prompts_.asked[i].text;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / L"没有的目录"));
+    EXPECT_TRUE(std::filesystem::is_directory(busy));
+    EXPECT_TRUE(std::filesystem::is_empty(busy));
+    EXPECT_FALSE(std::filesystem::exists(busy + L".new"));
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ public:
         ADD_FAILURE() << "unexpected file chooser";
         return false;
     }
+    bool ChooseSaveFile(HWND, const std::vector<FileFilter>&, const std::wstring&, std::wstring*) override {
+        ADD_FAILURE() << "unexpected save chooser";
+        return false;
+    }
     bool ChooseTextFont(HWND, LOGFONTW*, COLORREF*) override {
         ADD_FAILURE() << "unexpected font chooser";
         return false;
