@@ -42,7 +42,8 @@ struct AlarmRule {
 TimeValue LunarYearlyAlarm(int lunarYear, int month, int day, int leap, int hour, int minute, int second);
 
 // The first alarm of a rule as seen at `now`. False (no time) for a weekly rule without any
-// flagged weekday, or a date the C library cannot represent.
+// flagged weekday, a lunar rule whose next day lies past the lunar table, or a date the C
+// library cannot represent.
 bool FirstAlarmTime(const AlarmRule& rule, TimeValue now, TimeValue* alarm);
 // The same at the present time.
 bool FirstAlarmTime(const AlarmRule& rule, TimeValue* alarm);
