@@ -77,7 +77,8 @@ CREATE TABLE IF NOT EXISTS reminder (
     r_action integer DEFAULT 0,
     r_shutprompt integer DEFAULT 1,
     r_exepath text,
-    r_body text
+    r_body text,
+    r_leapmonth integer
 );
 CREATE TABLE IF NOT EXISTS memo (
     m_id integer PRIMARY KEY,

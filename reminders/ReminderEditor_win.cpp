@@ -7,6 +7,7 @@
 #include <ctime>
 #include <set>
 
+#include "calendar/CalendarNames.h"
 #include "resources/resource.h"
 #include "ui/DataExchange_win.h"
 #include "ui/Files_win.h"
@@ -21,7 +22,10 @@ namespace {
 
 // The radios of the rule page in frequency order.
 constexpr int kFrequencyRadios[] = {IDC_REMDATE_ONCE,    IDC_REMDATE_HOURLY,  IDC_REMDATE_DAILY,
-                                    IDC_REMDATE_WEEKLY,  IDC_REMDATE_MONTHLY, IDC_REMDATE_YEARLY};
+                                    IDC_REMDATE_WEEKLY,  IDC_REMDATE_MONTHLY, IDC_REMDATE_YEARLY,
+                                    IDC_REMDATE_LUNARYEARLY};
+static_assert(sizeof kFrequencyRadios / sizeof kFrequencyRadios[0] == kReminderLunarYearly + 1,
+              "one radio per frequency code");
 constexpr int kFontSizeFirst = 8, kFontSizeLast = 35;
 
 std::vector<std::string> Numbers(int first, int last, const char* format) {
@@ -173,6 +177,11 @@ void CReminderEditor::FillLists() {
     FillList(GetDlgItem(rule, IDC_REMDATE_MONTHDAY), Numbers(1, 31, "%d日"));
     FillList(GetDlgItem(rule, IDC_REMDATE_YEARMONTH), Numbers(1, 12, "%d"));
     FillList(GetDlgItem(rule, IDC_REMDATE_YEARDAY), Numbers(1, 31, "%d日"));
+    std::vector<std::string> months, days;
+    for (int m = 1; m <= 12; ++m) months.push_back(LunarMonthName(m));
+    for (int d = 1; d <= 30; ++d) days.push_back(LunarDayName(d));
+    FillList(GetDlgItem(rule, IDC_REMDATE_LUNARMONTH), months);
+    FillList(GetDlgItem(rule, IDC_REMDATE_LUNARDAY), days);
     std::vector<std::string> actions;
     for (int a = kActionNone; a <= kActionRunProgram; ++a) actions.emplace_back(ReminderActionLabel(a));
     FillList(GetDlgItem(extraPage_.Hwnd(), IDC_REMEXTRA_ACTION), actions);
@@ -201,7 +210,7 @@ void CReminderEditor::Show(const ReminderRecord& r) {
 
     HWND rule = datePage_.Hwnd();
     date_.SetDate({r.year, r.month, r.day});
-    for (int f = 0; f <= kReminderYearly; ++f) SetCheck(rule, kFrequencyRadios[f], r.frequency == f);
+    for (int f = 0; f <= kReminderLunarYearly; ++f) SetCheck(rule, kFrequencyRadios[f], r.frequency == f);
     SelectValue(GetDlgItem(rule, IDC_REMDATE_MINUTE), r.minute, 0);
     SelectValue(GetDlgItem(rule, IDC_REMDATE_DAYINTERVAL), r.dayInterval, 1);
     SelectValue(GetDlgItem(rule, IDC_REMDATE_WEEKINTERVAL), r.weekInterval, 1);
@@ -210,6 +219,11 @@ void CReminderEditor::Show(const ReminderRecord& r) {
     SelectValue(GetDlgItem(rule, IDC_REMDATE_MONTHDAY), r.frequency == kReminderMonthly ? r.day : 1, 1);
     SelectValue(GetDlgItem(rule, IDC_REMDATE_YEARMONTH), r.frequency == kReminderYearly ? r.month : 1, 1);
     SelectValue(GetDlgItem(rule, IDC_REMDATE_YEARDAY), r.frequency == kReminderYearly ? r.day : 1, 1);
+    const bool lunar = r.frequency == kReminderLunarYearly;
+    SelectValue(GetDlgItem(rule, IDC_REMDATE_LUNARMONTH), lunar ? r.month : 1, 1);
+    SelectValue(GetDlgItem(rule, IDC_REMDATE_LUNARDAY), lunar ? r.day : 1, 1);
+    SetCheck(rule, IDC_REMDATE_LUNARLEAP, lunar && r.leapMonth);
+    OfferLeapMonth();
     for (int d = 0; d < 7; ++d) SetCheck(rule, IDC_REMDATE_SUNDAY + d, r.weekdays[d]);
 
     HWND extra = extraPage_.Hwnd();
@@ -251,7 +265,7 @@ ReminderForm CReminderEditor::ReadForm() const {
 
     HWND page = datePage_.Hwnd();
     rule.frequency = kept.frequency;
-    for (int f = 0; f <= kReminderYearly; ++f) {
+    for (int f = 0; f <= kReminderLunarYearly; ++f) {
         if (GetCheck(page, kFrequencyRadios[f])) rule.frequency = f;
     }
     const PickerDate date = date_.Date();
@@ -263,6 +277,9 @@ ReminderForm CReminderEditor::ReadForm() const {
     rule.monthDay = ChosenOr(GetDlgItem(page, IDC_REMDATE_MONTHDAY), 1, kept.day);
     rule.yearMonth = ChosenOr(GetDlgItem(page, IDC_REMDATE_YEARMONTH), 1, kept.month);
     rule.yearDay = ChosenOr(GetDlgItem(page, IDC_REMDATE_YEARDAY), 1, kept.day);
+    rule.lunarMonth = ChosenOr(GetDlgItem(page, IDC_REMDATE_LUNARMONTH), 1, kept.month);
+    rule.lunarDay = ChosenOr(GetDlgItem(page, IDC_REMDATE_LUNARDAY), 1, kept.day);
+    rule.lunarLeap = GetCheck(page, IDC_REMDATE_LUNARLEAP);
     for (int d = 0; d < 7; ++d) rule.weekdays[d] = static_cast<std::uint8_t>(GetCheck(page, IDC_REMDATE_SUNDAY + d));
 
     HWND extra = extraPage_.Hwnd();
@@ -319,6 +336,15 @@ void CReminderEditor::ApplyBodyLook() {
     SendMessageW(edit, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(backColour_.Colour()));
 }
 
+// Only months that some year of the table repeats can be chosen as a leap month.
+void CReminderEditor::OfferLeapMonth() {
+    HWND rule = datePage_.Hwnd();
+    const int month = SelectedListItem(GetDlgItem(rule, IDC_REMDATE_LUNARMONTH)) + 1;
+    const bool possible = LunarMonthCanBeLeap(month);
+    if (!possible) SetCheck(rule, IDC_REMDATE_LUNARLEAP, 0);
+    EnableWindow(GetDlgItem(rule, IDC_REMDATE_LUNARLEAP), possible ? TRUE : FALSE);
+}
+
 void CReminderEditor::ToggleListening() {
     HWND button = GetDlgItem(extraPage_.Hwnd(), IDC_REMEXTRA_SOUNDPLAY);
     if (listening_) {
@@ -370,6 +396,9 @@ bool CReminderEditor::OnPageCommand(int id, int code) {
     case IDC_REMBODY_TEXTCOLOR:
     case IDC_REMBODY_BACKCOLOR:
         if (code == kColourChanged) ApplyBodyLook();
+        return true;
+    case IDC_REMDATE_LUNARMONTH:
+        if (code == CBN_SELCHANGE) OfferLeapMonth();
         return true;
     case IDC_REMEXTRA_SOUNDPLAY:
         if (code == BN_CLICKED) ToggleListening();

@@ -60,6 +60,7 @@ private:
     void FillLists();
     void Show(const ReminderRecord& record);
     void ApplyBodyLook();
+    void OfferLeapMonth();
     void ToggleListening();
     void BrowseSound();
     void BrowseProgram();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "calendar/CalendarNames.h"
+#include "calendar/LunarCalendar.h"
 #include "store/Database.h"
 
 namespace rilo {
@@ -102,6 +104,13 @@ ReminderRecord NewReminderDefaults(TimeValue now) {
     return r;
 }
 
+bool LunarMonthCanBeLeap(int month) {
+    for (int year = kLunarFirstYear; year <= kLunarLastYear; ++year) {
+        if (LunarLeapMonth(year) == month) return true;
+    }
+    return false;
+}
+
 std::string CompleteReminder(ReminderForm* form, TimeValue now) {
     ReminderRecord& r = form->record;
     const AlarmRule& rule = form->rule;
@@ -109,6 +118,16 @@ std::string CompleteReminder(ReminderForm* form, TimeValue now) {
     const bool anyWeekday =
         std::any_of(rule.weekdays.begin(), rule.weekdays.end(), [](std::uint8_t f) { return f != 0; });
     if (rule.frequency == kReminderWeekly && !anyWeekday) return "你选择了按[星期]提醒,但是没有设置具体的星期";
+    if (rule.frequency == kReminderLunarYearly) {
+        if (rule.lunarMonth < 1 || rule.lunarMonth > 12 || rule.lunarDay < 1 || rule.lunarDay > 30) {
+            return "农历日期无效";
+        }
+        // A date this year lacks is still a rule (the fallbacks place it); a leap month that
+        // never occurs is not.
+        if (rule.lunarLeap && !LunarMonthCanBeLeap(rule.lunarMonth)) {
+            return "农历" + LunarMonthName(rule.lunarMonth) + "没有闰月";
+        }
+    }
     const TimeValue start = LocalTime(form->startYear, form->startMonth, form->startDay);
     const TimeValue endDay = LocalTime(form->endYear, form->endMonth, form->endDay);
     const TimeValue endField = LocalTime(form->endYear, form->endMonth, form->endDay, form->endHour,
@@ -130,6 +149,12 @@ std::string CompleteReminder(ReminderForm* form, TimeValue now) {
     if (rule.frequency == kReminderYearly) {
         r.month = static_cast<std::uint8_t>(rule.yearMonth);
         r.day = static_cast<std::uint8_t>(rule.yearDay);
+    }
+    r.leapMonth = 0;
+    if (rule.frequency == kReminderLunarYearly) {
+        r.month = static_cast<std::uint8_t>(rule.lunarMonth);
+        r.day = static_cast<std::uint8_t>(rule.lunarDay);
+        r.leapMonth = rule.lunarLeap ? 1 : 0;
     }
     r.minute = static_cast<std::uint8_t>(rule.everyMinute);
     r.dayInterval = static_cast<std::uint8_t>(rule.dayInterval);

@@ -70,9 +70,13 @@ struct ReminderForm {
     int endHour = 0, endMinute = 0, endSecond = 0;
 };
 
+// Whether some year of the lunar table has a leap month of that number (2 ... 11 do).
+bool LunarMonthCanBeLeap(int month);
+
 // "" with the record completed (rule fields, time of day, alarm, start and end time), or the
-// text that says why the form cannot be saved: no subject, a weekly rule without weekday, an
-// end date before the start date, a first alarm after the end.
+// text that says why the form cannot be saved: no subject, a weekly rule without weekday, a
+// lunar date outside 1..12 / 1..30 or in a leap month that never occurs, an end date before
+// the start date, a first alarm after the end.
 std::string CompleteReminder(ReminderForm* form, TimeValue now);
 
 enum class ReminderSave { kSaved, kFailed, kGone };

@@ -14,19 +14,26 @@ const char* const kLoadOneStatement =
     "SELECT r_class,r_subject,r_enable,r_popupwindow,r_alarmtime,r_lastalarmtime,r_starttime,"
     "r_endtime,r_freq,r_year,r_month,r_day,r_datetime,r_freqminute,r_freqday,r_freqweek,"
     "r_freqmonth,r_week,r_fontname,r_fontsize,r_fgcolor,r_bgcolor,r_bold,r_italic,r_underline,"
+    "r_playvoice,r_voicefile,r_action,r_shutprompt,r_exepath,r_body,r_leapmonth FROM reminder WHERE r_id = ?";
+// A file opened read-only (rilocal) cannot be mended: without the leap-month column its rows
+// are read as regular months.
+const char* const kLoadOneWithoutLeapStatement =
+    "SELECT r_class,r_subject,r_enable,r_popupwindow,r_alarmtime,r_lastalarmtime,r_starttime,"
+    "r_endtime,r_freq,r_year,r_month,r_day,r_datetime,r_freqminute,r_freqday,r_freqweek,"
+    "r_freqmonth,r_week,r_fontname,r_fontsize,r_fgcolor,r_bgcolor,r_bold,r_italic,r_underline,"
     "r_playvoice,r_voicefile,r_action,r_shutprompt,r_exepath,r_body FROM reminder WHERE r_id = ?";
 const char* const kInsertStatement =
     "INSERT INTO reminder(r_class,r_subject,r_enable,r_popupwindow,r_alarmtime,r_starttime,"
     "r_endtime,r_freq,r_year,r_month,r_day,r_datetime,r_freqminute,r_freqday,r_freqweek,"
     "r_freqmonth,r_week,r_fontname,r_fontsize,r_fgcolor,r_bgcolor,r_bold,r_italic,r_underline,"
-    "r_playvoice,r_voicefile,r_action,r_shutprompt,r_exepath,r_body) "
-    "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    "r_playvoice,r_voicefile,r_action,r_shutprompt,r_exepath,r_body,r_leapmonth) "
+    "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 const char* const kUpdateStatement =
     "UPDATE reminder SET r_class=?,r_subject=?,r_enable=?,r_popupwindow=?,r_alarmtime=?,"
     "r_starttime=?,r_endtime=?,r_freq=?,r_year=?,r_month=?,r_day=?,r_datetime=?,r_freqminute=?,"
     "r_freqday=?,r_freqweek=?,r_freqmonth=?,r_week=?,r_fontname=?,r_fontsize=?,r_fgcolor=?,"
     "r_bgcolor=?,r_bold=?,r_italic=?,r_underline=?,r_playvoice=?,r_voicefile=?,r_action=?,"
-    "r_shutprompt=?,r_exepath=?,r_body=? WHERE r_id=?";
+    "r_shutprompt=?,r_exepath=?,r_body=?,r_leapmonth=? WHERE r_id=?";
 const char* const kDeleteStatement = "DELETE FROM reminder WHERE r_id = ?";
 
 // A text field ends at its first zero byte and holds at most `limit` GBK bytes.
@@ -71,7 +78,8 @@ SqlParams ColumnValues(const ReminderRecord& r) {
             static_cast<int>(r.action),
             static_cast<int>(r.confirm),
             r.programPath,
-            r.body};
+            r.body,
+            static_cast<int>(r.leapMonth)};
 }
 
 void CopyIntoSummary(const ReminderRecord& r, ReminderSummary* s) {
@@ -114,7 +122,10 @@ int LoadReminders() {
 
 ReminderRead ReadReminder(std::int32_t id, ReminderRecord* record) {
     SqlTable t;
-    if (!QueryTable(kLoadOneStatement, {static_cast<int>(id)}, &t)) return ReminderRead::kFailed;
+    if (!QueryTable(kLoadOneStatement, {static_cast<int>(id)}, &t) &&
+        !QueryTable(kLoadOneWithoutLeapStatement, {static_cast<int>(id)}, &t)) {
+        return ReminderRead::kFailed;
+    }
     if (t.rows() == 0) return ReminderRead::kMissing;
     ReminderRecord r;
     r.id = id;
@@ -149,6 +160,7 @@ ReminderRead ReadReminder(std::int32_t id, ReminderRecord* record) {
     r.confirm = t.As<std::uint8_t>(0, 28);
     r.programPath = TextColumn(t, 0, 29, kReminderPathBytes);
     r.body = TextColumn(t, 0, 30, kReminderBodyBytes);
+    if (t.columns() > 31) r.leapMonth = t.As<std::uint8_t>(0, 31) != 0 ? 1 : 0;
     *record = std::move(r);
     return ReminderRead::kFound;
 }
@@ -164,6 +176,7 @@ void LimitReminderFields(ReminderRecord* r) {
     r->programPath = Bounded(r->programPath, kReminderPathBytes);
     r->body = Bounded(r->body, kReminderBodyBytes);
     for (std::uint8_t& flag : r->weekdays) flag = flag != 0 ? 1 : 0;
+    r->leapMonth = r->leapMonth != 0 ? 1 : 0;
 }
 
 int AddReminder(ReminderRecord& record) {
@@ -235,6 +248,7 @@ const char* ReminderFrequencyText(int frequency) {
         case kReminderWeekly: return "每周";
         case kReminderMonthly: return "每月";
         case kReminderYearly: return "每年";
+        case kReminderLunarYearly: return "每年(农历)";
         default: return "只提醒一次";
     }
 }

@@ -106,7 +106,7 @@ int UpdateReminder(ReminderRecord& record);
 int DeleteReminder(std::int32_t id);
 void FreeReminders();
 
-// Cuts the texts to their limits (at a first zero byte too) and makes the weekday flags 0/1,
+// Cuts the texts to their limits (at a first zero byte too) and makes the weekday and leap flags 0/1,
 // as the table holds them. Add and update apply it to the record they store.
 void LimitReminderFields(ReminderRecord* record);
 

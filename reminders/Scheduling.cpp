@@ -5,6 +5,7 @@
 #include <optional>
 #include <ctime>
 
+#include "calendar/LunarCalendar.h"
 #include "store/Database.h"
 
 namespace rilo {
@@ -125,6 +126,24 @@ TimeValue NextRepeat(const ReminderRecord& r, TimeValue old, TimeValue now) {
             }
             return next;
         }
+        case kReminderLunarYearly: {
+            // From the rule, not from the day the last alarm fell back to: a 30th that fired on
+            // a 29th goes back to the 30th in a year whose month has one.
+            const LunarDate fired = SolarToLunar(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+            if (fired.month == 0) return -1;
+            int hour = tm.tm_hour, minute = tm.tm_min, second = tm.tm_sec;
+            if (r.timeOfDay >= 0 && r.timeOfDay < kDay) {
+                hour = r.timeOfDay / 3600, minute = r.timeOfDay / 60 % 60, second = r.timeOfDay % 60;
+            }
+            // Missed years are caught up in one firing, as the yearly rule does; past the end of
+            // the table there is no next day and the reminder is switched off.
+            TimeValue next = old;
+            for (int year = fired.year + 1; next <= now; ++year) {
+                next = LunarYearlyAlarm(year, r.month, r.day, r.leapMonth, hour, minute, second);
+                if (next == -1) return -1;
+            }
+            return next;
+        }
         default:
             return -1;
     }
@@ -168,6 +187,12 @@ public:
 };
 
 }  // namespace
+
+TimeValue LunarYearlyAlarm(int lunarYear, int month, int day, int leap, int hour, int minute, int second) {
+    int y = 0, m = 0, d = 0;
+    if (!LunarAnniversary(lunarYear, month, day, leap, &y, &m, &d)) return -1;
+    return LocalTime(y, m, d, hour, minute, second);
+}
 
 bool FirstAlarmTime(const AlarmRule& rule, TimeValue now, TimeValue* alarm) {
     std::tm tm{};
@@ -213,6 +238,18 @@ bool FirstAlarmTime(const AlarmRule& rule, TimeValue now, TimeValue* alarm) {
             const int year = tm.tm_year + 1900;
             result = thisYearMonth(year, rule.yearMonth, rule.yearDay);
             if (result <= now) result = thisYearMonth(year + 1, rule.yearMonth, rule.yearDay);
+            break;
+        }
+        case kReminderLunarYearly: {
+            // This lunar year's day when it is still to come, else next lunar year's.
+            const LunarDate today = SolarToLunar(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+            if (today.month == 0) return false;
+            const auto inYear = [&](int lunarYear) {
+                return LunarYearlyAlarm(lunarYear, rule.lunarMonth, rule.lunarDay, rule.lunarLeap, rule.hour,
+                                        rule.minute, rule.second);
+            };
+            result = inYear(today.year);
+            if (result != -1 && result <= now) result = inYear(today.year + 1);
             break;
         }
         default:  // once; it may lie in the past and then fires at the next check

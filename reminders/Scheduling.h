@@ -33,10 +33,17 @@ struct AlarmRule {
     int monthInterval = 1;
     int monthDay = 1;  // monthly: day of the month
     int yearMonth = 1, yearDay = 1;
+    // Lunar yearly: lunar month 1..12, day 1..30, 1 = the leap month of that number.
+    int lunarMonth = 1, lunarDay = 1, lunarLeap = 0;
 };
 
+// The alarm of a lunar yearly rule in `lunarYear`: the day the rule falls on that year (see
+// LunarAnniversary) at the time of day. -1 outside the lunar table or the C library's range.
+TimeValue LunarYearlyAlarm(int lunarYear, int month, int day, int leap, int hour, int minute, int second);
+
 // The first alarm of a rule as seen at `now`. False (no time) for a weekly rule without any
-// flagged weekday, or a date the C library cannot represent.
+// flagged weekday, a lunar rule whose next day lies past the lunar table, or a date the C
+// library cannot represent.
 bool FirstAlarmTime(const AlarmRule& rule, TimeValue now, TimeValue* alarm);
 // The same at the present time.
 bool FirstAlarmTime(const AlarmRule& rule, TimeValue* alarm);

@@ -256,6 +256,11 @@
 #define IDC_REMDATE_MONTHDAY            1158
 #define IDC_REMDATE_YEARMONTH           1161
 #define IDC_REMDATE_YEARDAY             1164
+#define IDC_REMDATE_LUNARYEARLY         1265    // frequency 6: a lunar month and day every year
+#define IDC_REMDATE_LUNARMONTH          1266
+#define IDC_REMDATE_LUNARLEAP           1267
+#define IDC_REMDATE_LUNARDAY            1268
+#define IDC_REMDATE_LUNARNOTE           1269
 
 #define IDD_REMINDER_PAGE_EXTRA         221
 #define IDC_REMEXTRA_SOUNDFILE          1174

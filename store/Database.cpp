@@ -307,6 +307,8 @@ int UpgradeSchema(Database& db) {
     }
     // Files before the city list knew its time zones; fails once the column is there.
     if (db.HasTable("citytime")) db.Execute("ALTER TABLE citytime ADD c_zonekey text;");
+    // The leap-month flag of lunar yearly reminders; NULL (older rows) reads as a regular month.
+    if (db.HasTable("reminder")) db.Execute("ALTER TABLE reminder ADD r_leapmonth integer;");
     // A deleted or new file: make what is missing, so that what the user enters is kept.
     if (!RunScript(db, kDeliveredSchema)) return 0;
     SqlTable rows;

@@ -3,6 +3,7 @@
 // (the script runs this under a UTF-8 locale, from which Wine makes the UTF-16 command line).
 //
 //   post_command post TITLE ID [CHILD]   posts WM_COMMAND ID to the window, or to its child
+//                                        (a control id finds a control of a shown tab page too)
 //   post_command visible TITLE           exit 0 when the window is visible, 1 when hidden
 //   post_command rect TITLE [CHILD]      prints "x y width height" on the screen
 //   post_command foreground              prints the title of the foreground window
@@ -89,10 +90,28 @@ BOOL CALLBACK MatchClass(HWND window, LPARAM data) {
     return FALSE;
 }
 
+struct IdSearch {
+    int id;
+    HWND found;
+};
+
+// A control of a page (a child dialog on a tab): the one on the page shown wins.
+BOOL CALLBACK MatchShownId(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<IdSearch*>(data);
+    if (GetDlgCtrlID(window) != search->id || !IsWindowVisible(window)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
 HWND FindChild(HWND parent, const std::wstring& child) {
     wchar_t* end = nullptr;
     const long id = std::wcstol(child.c_str(), &end, 10);
-    if (!child.empty() && *end == L'\0') return GetDlgItem(parent, static_cast<int>(id));
+    if (!child.empty() && *end == L'\0') {
+        if (HWND direct = GetDlgItem(parent, static_cast<int>(id))) return direct;
+        IdSearch search{static_cast<int>(id), nullptr};
+        EnumChildWindows(parent, MatchShownId, reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
     ChildSearch search{child, nullptr};
     EnumChildWindows(parent, MatchClass, reinterpret_cast<LPARAM>(&search));
     return search.found;

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Reminders while the program runs: two made in the editor through the list (each page of the
 # editor saved as a screenshot), both firing into one alarm window within the due check's five
-# seconds, Esc closing it, one deleted again from the list. Sourced by run_program.sh, which gives lib.sh,
+# seconds, Esc closing it, one deleted again from the list, and a yearly lunar one made. Sourced by run_program.sh, which gives lib.sh,
 # MAIN_TITLE and SHOTS.
 
 reminder_count() { sqlite3 "$E2E_WORK/RiloCalendar.dll" "SELECT COUNT(*) FROM reminder $1"; }
@@ -50,6 +50,35 @@ new_reminder() {
     wait_window_gone '提醒信息' || fail "保存 left the editor open (subject \"$1\")"
     wait_for "$E2E_LIMIT" "the new reminder's row" reminder_count_is "" "$((before + 1))" ||
         fail "保存 stored no reminder"
+}
+
+# lunar_reminder: a yearly lunar reminder on 正月三十, made on the page "提醒日期", and listed by rilocal on the day of its first alarm, which is 正月三十
+# or, in a year whose first month has 29 days, 廿九.
+lunar_reminder() {
+    post_command '计划提醒设置' 1022  # 增加
+    wait_window '提醒信息' || fail "增加 opened no editor"
+    local ex=$X ey=$Y ew=$WIDTH eh=$HEIGHT tx ty tw th
+    press_control '提醒信息' 1109
+    xdotool type --delay 40 "e2e lunar" 2>/dev/null
+    read -r tx ty tw th < <(helper rect '提醒信息' 1037 | tr -d '\r')
+    xdotool mousemove "$((tx + 30 + 58))" "$((ty + 10))" click 1 2>/dev/null
+    wait_for "$E2E_LIMIT" "the page 提醒日期" helper rect '提醒信息' 1265 || fail "the page 提醒日期 does not show"
+    press_control '提醒信息' 1265  # 每年(农历)
+    helper choose '提醒信息' 1268 29 || fail "could not choose the lunar day 三十"
+    steady_shot "$SHOTS/reminder_editor_lunar.png" "$ex" "$ey" "$ew" "$eh" 60 || fail "no steady editor"
+    post_command '提醒信息' 1093  # 保存
+    wait_window_gone '提醒信息' || fail "保存 left the editor open (the lunar reminder)"
+    local rule="WHERE r_subject = 'e2e lunar' AND r_freq = 6 AND r_month = 1 AND r_day = 30 AND r_leapmonth = 0"
+    wait_for "$E2E_LIMIT" "the lunar reminder's row" reminder_count_is "$rule" 1 ||
+        fail "保存 stored no lunar reminder on 正月三十"
+    local alarm on out
+    alarm=$(sqlite3 "$E2E_WORK/RiloCalendar.dll" "SELECT r_alarmtime FROM reminder WHERE r_subject = 'e2e lunar'")
+    on=$(date -d "@$alarm" +%F)
+    out=$(cd "$E2E_WORK" && RILO_WINE_CONSOLE=1 "$E2E_WINE_RUN" ./rilocal.exe --db RiloCalendar.dll day "$on" 2>&1 |
+        tr -d '\r')
+    grep -q "^提醒  \[[0-9:]*\] e2e lunar$" <<<"$out" || fail "rilocal day $on does not list the lunar reminder: $out"
+    grep -Eq "^农历  [0-9]+年正月(三十|廿九)$" <<<"$out" || fail "the lunar reminder fires on $on, not on 正月三十: $out"
+    echo "ok: a yearly lunar reminder on 正月三十 is stored with its rule and listed by rilocal on $on; screenshot reminder_editor_lunar.png"
 }
 
 steps_reminders() {
@@ -103,6 +132,7 @@ steps_reminders() {
     wait_window_gone '操作提示' || fail "the question stayed"
     wait_for "$E2E_LIMIT" "the row to be deleted" reminder_count_is "" 1 || fail "删除 deleted nothing"
     echo "ok: 删除 deletes the selected reminder after the question"
+    lunar_reminder
     close_box '计划提醒设置'
     wait_window_gone '计划提醒设置' || fail "the close box left the list open"
     post_command "$MAIN_TITLE" 32832  # 显示Rilo日历

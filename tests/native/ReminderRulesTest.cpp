@@ -191,6 +191,52 @@ TEST(ReminderEditorRules, RefusalsAndTheCompletedRecord) {
     EXPECT_EQ(yearly.record.alarmTime, L(2024, 11, 5, 9));
 }
 
+ReminderForm LunarForm(int month, int day, int leap) {
+    ReminderForm f = Form(kReminderLunarYearly);
+    f.rule.lunarMonth = month, f.rule.lunarDay = day, f.rule.lunarLeap = leap;
+    f.endYear = 2025;  // lunar 2024's twelfth month ends in 2025
+    return f;
+}
+
+TEST(ReminderEditorRules, LunarYearlyTakesDatesThisYearLacksButNoLeapMonthThatNeverOccurs) {
+    const TimeValue now = L(2024, 3, 6, 10, 20, 30);  // lunar 2024 has no leap month
+    EXPECT_FALSE(LunarMonthCanBeLeap(1));
+    EXPECT_TRUE(LunarMonthCanBeLeap(2));
+    EXPECT_TRUE(LunarMonthCanBeLeap(11));  // once in the table, in 2033
+    EXPECT_FALSE(LunarMonthCanBeLeap(12));
+    const struct {
+        const char* name;
+        ReminderForm form;
+        const char* refusal;
+    } cases[] = {
+        {"leap first month", LunarForm(1, 1, 1), "农历正月没有闰月"},
+        {"leap twelfth month", LunarForm(12, 30, 1), "农历十二月没有闰月"},
+        {"day 31", LunarForm(3, 31, 0), "农历日期无效"},
+        {"month 13", LunarForm(13, 1, 0), "农历日期无效"},
+        {"twelfth month without leap", LunarForm(12, 30, 0), ""},
+        {"leap eleventh month", LunarForm(11, 30, 1), ""},
+    };
+    for (auto c : cases) EXPECT_EQ(CompleteReminder(&c.form, now), c.refusal) << c.name;
+
+    // 闰六月三十: 2024 has neither the leap month nor a 30th in its sixth month.
+    ReminderForm lunar = LunarForm(6, 30, 1);
+    lunar.record.leapMonth = 0;
+    ASSERT_EQ(CompleteReminder(&lunar, now), "");
+    EXPECT_EQ(lunar.record.frequency, kReminderLunarYearly);
+    EXPECT_EQ(lunar.record.month, 6);
+    EXPECT_EQ(lunar.record.day, 30);
+    EXPECT_EQ(lunar.record.leapMonth, 1);
+    EXPECT_EQ(lunar.record.year, 2024);
+    EXPECT_EQ(lunar.record.alarmTime, L(2024, 8, 3, 9));  // lunar 2024-6-29
+
+    // Saved as another rule, the leap flag goes.
+    ReminderForm yearly = Form(kReminderYearly);
+    yearly.record.leapMonth = 1;
+    yearly.rule.lunarLeap = 1;
+    ASSERT_EQ(CompleteReminder(&yearly, now), "");
+    EXPECT_EQ(yearly.record.leapMonth, 0);
+}
+
 TEST(ReminderEditorRules, ANewReminderFiresAtTheNextCheckWithItsPopup) {
     const TimeValue now = L(2024, 3, 6, 10, 20, 30);  // a Wednesday
     const ReminderRecord r = NewReminderDefaults(now);

@@ -39,6 +39,7 @@ ReminderRecord FullRecord() {
     r.year = 2024;
     r.month = 3;
     r.day = 4;
+    r.leapMonth = 1;
     r.minute = 15;
     r.dayInterval = 3;
     r.weekInterval = 2;
@@ -74,6 +75,7 @@ void ExpectSameRow(const ReminderRecord& a, const ReminderRecord& b) {
     EXPECT_EQ(a.year, b.year);
     EXPECT_EQ(a.month, b.month);
     EXPECT_EQ(a.day, b.day);
+    EXPECT_EQ(a.leapMonth, b.leapMonth);
     EXPECT_EQ(a.minute, b.minute);
     EXPECT_EQ(a.dayInterval, b.dayInterval);
     EXPECT_EQ(a.weekInterval, b.weekInterval);
@@ -113,6 +115,7 @@ TEST_F(ReminderStoreTest, AddStoresEveryColumnAndTheSummary) {
     EXPECT_EQ(Scalar("SELECT r_bgcolor FROM reminder WHERE r_id = ?", {r.id}), -1);
     EXPECT_EQ(Scalar("SELECT r_lastalarmtime FROM reminder WHERE r_id = ?", {r.id}), 0);
     EXPECT_EQ(TextScalar("SELECT r_week FROM reminder WHERE r_id = ?", {r.id}), "0100010");
+    EXPECT_EQ(Scalar("SELECT r_leapmonth FROM reminder WHERE r_id = ?", {r.id}), 1);
     EXPECT_EQ(Scalar("SELECT count(*) FROM reminder WHERE r_subject = ?", {r.subject}), 1);
 
     const ReminderSummary* s = Reminders().Find(r.id);
@@ -170,6 +173,7 @@ TEST_F(ReminderStoreTest, UpdateRewritesTheRowButKeepsTheLastAlarm) {
     ExpectSameRow(back, changed);
     EXPECT_EQ(back.lastAlarmTime, 1234567);
     EXPECT_EQ(TextScalar("SELECT r_week FROM reminder WHERE r_id = ?", {r.id}), "1000001");
+    EXPECT_EQ(Scalar("SELECT r_leapmonth FROM reminder WHERE r_id = ?", {r.id}), 0);
 }
 
 TEST_F(ReminderStoreTest, DeleteRemovesRowAndSummary) {
@@ -319,6 +323,14 @@ TEST_F(ReminderStoreTest, OlderLayoutIsReadAndWritten) {
     EXPECT_EQ(r.textColour, 0xFF000000u);
     EXPECT_EQ(r.body, "内容");
 
+    EXPECT_EQ(r.leapMonth, 0);  // read as rilocal reads a file it may not mend
+
+    // Opened by the program, the table gains the leap-month column; its rows read it as NULL.
+    ASSERT_EQ(UpgradeSchema(), 1);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM reminder WHERE r_leapmonth IS NULL"), 2);
+    ASSERT_TRUE(LoadReminder(3, &r));
+    EXPECT_EQ(r.leapMonth, 0);
+    EXPECT_EQ(r.body, "内容");
     // An add on the old table takes no default; the new row's last alarm reads as 0.
     ReminderRecord added = FullRecord();
     ASSERT_EQ(AddReminder(added), 1);
@@ -326,6 +338,9 @@ TEST_F(ReminderStoreTest, OlderLayoutIsReadAndWritten) {
     EXPECT_EQ(r.lastAlarmTime, 0);
     EXPECT_EQ(r.backgroundColour, 0xFFFFFFFFu);
     EXPECT_EQ(r.subject, added.subject);
+    EXPECT_EQ(r.leapMonth, 1);
+    EXPECT_EQ(UpgradeSchema(), 1);  // a second start leaves the column as it is
+    EXPECT_EQ(Scalar("SELECT r_leapmonth FROM reminder WHERE r_id = ?", {added.id}), 1);
 }
 
 TEST_F(ReminderStoreTest, WithoutTheTableEveryOperationFailsAndNothingChanges) {
@@ -383,7 +398,7 @@ TEST(ReminderTexts, NamesOfCategoryFrequencyActionAndState) {
         int code;
         const char* text;
     } frequencies[] = {{0, "只提醒一次"}, {1, "每小时"}, {2, "每天"},        {3, "每周"},
-                       {4, "每月"},       {5, "每年"},   {6, "只提醒一次"}, {7, "只提醒一次"},
+                       {4, "每月"},       {5, "每年"},   {6, "每年(农历)"}, {7, "只提醒一次"},
                        {-1, "只提醒一次"}};
     for (const auto& f : frequencies) EXPECT_STREQ(ReminderFrequencyText(f.code), f.text) << f.code;
 

@@ -284,6 +284,39 @@ TEST_F(RilocalWithDatabase, DumpAddsTheFestivalColumn) {
     EXPECT_EQ(lines[4].substr(lines[4].rfind("\t测试节")), "\t测试节、O'Neil日\t休");
 }
 
+// A lunar yearly reminder is listed on the day of its next alarm, also from a file of an
+// earlier release that lacks the leap-month column and that rilocal may not mend.
+TEST(RilocalLunarReminder, ShowsOnItsDayWithOrWithoutTheLeapMonthColumn) {
+    test::TempDir dir;
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older file" : "current file");
+        const std::string path = dir.File(older ? "old.dll" : "new.dll");
+        Database db;
+        ASSERT_TRUE(db.Open(path));
+        ASSERT_EQ(UpgradeSchema(db), 1);
+        if (older) {
+            ASSERT_EQ(db.Execute("ALTER TABLE reminder DROP COLUMN r_leapmonth"), 1);
+        }
+        // 闰六月初十 of lunar 2025: 3 August 2025.
+        ASSERT_EQ(db.Execute("INSERT INTO reminder (r_subject, r_enable, r_alarmtime, r_endtime, r_freq, r_month,"
+                             " r_day, r_datetime) VALUES (?, 1, ?, ?, 6, 6, 10, ?)",
+                             {"生日", (long long)LocalTime(2025, 8, 3, 8, 30), (long long)LocalTime(2100, 1, 1),
+                              8 * 3600 + 30 * 60}),
+                  1);
+        if (!older) {
+            ASSERT_EQ(db.Execute("UPDATE reminder SET r_leapmonth = 1"), 1);
+        }
+        db.Close();
+        const std::string before = dir.Read(older ? "old.dll" : "new.dll");
+        const CliResult r = RunCli({"--db", path, "day", "2025-08-03"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string out = Utf8ToGbk(r.out);
+        EXPECT_NE(out.find("农历  2025年闰六月初十\n"), std::string::npos) << r.out;
+        EXPECT_NE(out.find("提醒  [08:30] 生日\n"), std::string::npos) << r.out;
+        EXPECT_EQ(dir.Read(older ? "old.dll" : "new.dll"), before);
+    }
+}
+
 TEST_F(RilocalWithDatabase, BadDatabasesAreRefusedAndLeftAlone) {
     dir_.Write("junk.dll", "not a database at all, just some words to fill a page");
     Database partial;

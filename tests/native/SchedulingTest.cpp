@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/Clock.h"
+#include "calendar/LunarCalendar.h"
 #include "reminders/Reminders.h"
 #include "reminders/Scheduling.h"
 #include "store/Database.h"
@@ -38,6 +39,12 @@ AlarmRule At(int frequency, int hour, int minute, int second = 0) {
     r.hour = hour;
     r.minute = minute;
     r.second = second;
+    return r;
+}
+
+AlarmRule Lunar(int month, int day, int leap) {
+    AlarmRule r = At(kReminderLunarYearly, 8, 30);
+    r.lunarMonth = month, r.lunarDay = day, r.lunarLeap = leap;
     return r;
 }
 
@@ -79,6 +86,14 @@ TEST(FirstAlarm, FollowsEachRuleFromThePresentTime) {
         {"yearly 29 February ahead", L(2024, 1, 10), yearly(2, 29), L(2024, 2, 29, 8)},
         {"yearly 29 February from a common year", L(2023, 6, 1), yearly(2, 29), L(2024, 2, 29, 8)},
         {"yearly 29 February passed: 1 March", wed, yearly(2, 29), L(2025, 3, 1, 8)},
+        // Lunar 2024 (from 10 February 2024) has no leap month and a 29-day twelfth month;
+        // 2025 repeats its sixth month. `wed` is lunar 2024 正月廿六.
+        {"lunar later this lunar year", wed, Lunar(8, 15, 0), L(2024, 9, 17, 8, 30)},
+        {"lunar passed: next lunar year", wed, Lunar(1, 1, 0), L(2025, 1, 29, 8, 30)},
+        {"lunar 30th of a 29-day month: the 29th", wed, Lunar(12, 30, 0), L(2025, 1, 28, 8, 30)},
+        {"lunar leap month this year lacks: the regular one", wed, Lunar(6, 10, 1), L(2024, 7, 15, 8, 30)},
+        {"lunar next year's leap month itself", L(2024, 8, 1), Lunar(6, 10, 1), L(2025, 8, 3, 8, 30)},
+        {"lunar on the last day of the table", L(2101, 1, 27), Lunar(12, 30, 0), L(2101, 1, 28, 8, 30)},
     };
     for (const auto& c : cases) {
         TimeValue alarm = 0;
@@ -88,6 +103,8 @@ TEST(FirstAlarm, FollowsEachRuleFromThePresentTime) {
 
     TimeValue untouched = 5;
     EXPECT_FALSE(FirstAlarmTime(weekly(9, kNone, 1), wed, &untouched));
+    // Past this year's day in lunar 2100 there is no next lunar year to fire in.
+    EXPECT_FALSE(FirstAlarmTime(Lunar(1, 1, 0), L(2101, 1, 20), &untouched));
     EXPECT_EQ(untouched, 5);
 
     ManualClock clock(wed);
@@ -128,6 +145,15 @@ ReminderRecord Weekly(TimeValue alarm, const Weekdays& w, int nw) {
 ReminderRecord Monthly(TimeValue alarm, int nm) {
     ReminderRecord r = Fired(kReminderMonthly, alarm);
     r.monthInterval = nm;
+    return r;
+}
+
+ReminderRecord LunarFired(TimeValue alarm, int month, int day, int leap) {
+    ReminderRecord r = Fired(kReminderLunarYearly, alarm);
+    r.month = static_cast<std::uint8_t>(month);
+    r.day = static_cast<std::uint8_t>(day);
+    r.leapMonth = static_cast<std::uint8_t>(leap);
+    r.timeOfDay = 8 * 3600 + 30 * 60;
     return r;
 }
 
@@ -189,11 +215,97 @@ TEST(NextAlarm, StepsEachRuleAndSwitchesOffWhenItCannotGoOn) {
         // A damaged row: more days to step than a day count holds. It stops, never hangs.
         {"daily, alarm 31 million years back", Daily(kAeonsAgo, 1), mon, kFarFuture, kAeonsAgo, 0},
         {"weekly, alarm 31 million years back", Weekly(kAeonsAgo, kMonFri, 1), mon, kFarFuture, kAeonsAgo, 0},
+        // Lunar: 2021's twelfth month has 29 days, 2022's 30; 2025 repeats its sixth month,
+        // 2024 and 2026 do not. Each next year's day comes from the rule, never from the day
+        // the last alarm fell back to.
+        {"lunar fell back to the 29th, back on the 30th", LunarFired(L(2022, 1, 31, 8, 30), 12, 30, 0),
+         L(2022, 1, 31, 8, 30, 5), kFarFuture, L(2023, 1, 21, 8, 30), 1},
+        {"lunar regular month, then the leap month", LunarFired(L(2024, 7, 15, 8, 30), 6, 10, 1), L(2024, 7, 15, 9),
+         kFarFuture, L(2025, 8, 3, 8, 30), 1},
+        {"lunar leap month, then the regular month", LunarFired(L(2025, 8, 3, 8, 30), 6, 10, 1), L(2025, 8, 3, 9),
+         kFarFuture, L(2026, 7, 23, 8, 30), 1},
+        {"lunar missed years: on after now", LunarFired(L(2019, 9, 13, 8, 30), 8, 15, 0), L(2024, 3, 4), kFarFuture,
+         L(2024, 9, 17, 8, 30), 1},
+        {"lunar next would pass the end", LunarFired(L(2024, 9, 17, 8, 30), 8, 15, 0), L(2024, 9, 17, 9),
+         L(2025, 1, 1), L(2024, 9, 17, 8, 30), 0},
+        {"lunar past the table's end: off, the alarm kept", LunarFired(L(2100, 4, 10, 8, 30), 3, 1, 0),
+         L(2100, 4, 10, 9), kFarFuture * 2, L(2100, 4, 10, 8, 30), 0},
     };
     for (const auto& c : cases) {
         const NextAlarm next = ComputeNextAlarm(c.record, c.end, c.now);
         EXPECT_EQ(next.time, c.want) << c.name << ": " << ReminderTimeText(next.time, 0);
         EXPECT_EQ(next.enabled, c.enabled) << c.name;
+    }
+}
+
+// ---- lunar yearly -----------------------------------------------------------------------------
+
+// The day a rule must land on in `lunarYear`, from the table alone: the leap month when the
+// year has that one, else the regular month; the month's last day when it is shorter.
+LunarDate RuleDay(int lunarYear, int month, int day, int leap) {
+    const int inLeap = leap && LunarLeapMonth(lunarYear) == month ? 1 : 0;
+    const int length = inLeap ? LunarLeapDays(lunarYear) : LunarMonthDays(lunarYear, month);
+    return {lunarYear, month, day < length ? day : length, inLeap};
+}
+
+void ExpectLandsOn(TimeValue alarm, const LunarDate& want, const char* rule) {
+    std::tm tm{};
+    ASSERT_TRUE(ToLocalTime(alarm, &tm)) << rule << " " << want.year;
+    const LunarDate got = SolarToLunar(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    EXPECT_TRUE(got.year == want.year && got.month == want.month && got.day == want.day && got.leap == want.leap)
+        << rule << " in lunar " << want.year << ": fired on " << got.year << "-" << (got.leap ? "闰" : "")
+        << got.month << "-" << got.day << ", want " << (want.leap ? "闰" : "") << want.month << "-" << want.day;
+    EXPECT_EQ(tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec, 8 * 3600 + 30 * 60) << rule << " " << want.year;
+}
+
+// Every year of the table, a 30th and two leap-month rules, checked against the conversion
+// of the day fired on. The scheduling is stepped firing by firing over the years whose times
+// the C library converts: all of them natively, from 1970 on where its local-time conversion
+// stops at the epoch (the 32-bit Windows runtime); the days themselves are checked for every
+// year either way.
+TEST(LunarYearly, EveryYearOfTheTableLandsOnTheRulesDay) {
+    const struct {
+        const char* name;
+        int month, day, leap;
+    } rules[] = {{"十二月三十", 12, 30, 0}, {"闰六月十五", 6, 15, 1}, {"闰四月三十", 4, 30, 1}};
+    int firstTimedYear = 1901;
+    while (firstTimedYear < 2100) {
+        int y = 0, m = 0, d = 0;
+        LunarToSolar(firstTimedYear, 1, 1, 0, &y, &m, &d);
+        std::tm tm{};
+        const TimeValue t = LocalTime(y, m, d);
+        if (t != -1 && ToLocalTime(t, &tm) && tm.tm_year + 1900 == y) break;
+        ++firstTimedYear;
+    }
+    ASSERT_LE(firstTimedYear, 1970) << "the C library converts no time before " << firstTimedYear;
+
+    for (const auto& rule : rules) {
+        for (int year = 1901; year <= 2099; ++year) {
+            int y = 0, m = 0, d = 0;
+            ASSERT_EQ(LunarAnniversary(year, rule.month, rule.day, rule.leap, &y, &m, &d), 1);
+            const LunarDate got = SolarToLunar(y, m, d);
+            const LunarDate want = RuleDay(year, rule.month, rule.day, rule.leap);
+            EXPECT_TRUE(got.year == want.year && got.month == want.month && got.day == want.day &&
+                        got.leap == want.leap)
+                << rule.name << " in lunar " << year;
+        }
+
+        // From the lunar new year of the first year on, each firing gives the next.
+        int y = 0, m = 0, d = 0;
+        LunarToSolar(firstTimedYear, 1, 1, 0, &y, &m, &d);
+        TimeValue alarm = 0;
+        ASSERT_TRUE(FirstAlarmTime(Lunar(rule.month, rule.day, rule.leap), L(y, m, d), &alarm)) << rule.name;
+        ReminderRecord r = LunarFired(alarm, rule.month, rule.day, rule.leap);
+        const TimeValue end = L(2200, 1, 1);
+        int year = firstTimedYear;
+        for (; year <= 2100; ++year) {
+            ExpectLandsOn(r.alarmTime, RuleDay(year, rule.month, rule.day, rule.leap), rule.name);
+            const NextAlarm next = ComputeNextAlarm(r, end, r.alarmTime + 5);
+            if (!next.enabled) break;
+            r.alarmTime = next.time;
+        }
+        // The firing of lunar 2100 has no next year: switched off on that last firing.
+        EXPECT_EQ(year, 2100) << rule.name;
     }
 }
 
@@ -487,6 +599,29 @@ TEST_F(SchedulingTest, DayQueriesListNextAndLastAlarmsInTimeOrder) {
     clock_.Set(kFarFuture + 1);
     EXPECT_FALSE(HasReminderOnDay(2024, 3, 5));
     EXPECT_TRUE(DayReminders(2024, 3, 5).empty());
+}
+
+TEST_F(SchedulingTest, ALunarYearlyReminderFiresAndIsMarkedOnNextYearsDay) {
+    // 十二月三十 in lunar 2024 and 2025, both with a 29-day twelfth month.
+    const TimeValue eve = L(2025, 1, 28, 8, 30);
+    const std::int32_t id = Add(LunarFired(eve, 12, 30, 0), "除夕");
+    EXPECT_TRUE(HasReminderOnDay(2025, 1, 28));
+    clock_.Set(eve + 2);
+    EXPECT_EQ(CheckDueReminders(), 1);
+    const ReminderRecord r = Row(id);
+    EXPECT_EQ(r.alarmTime, L(2026, 2, 16, 8, 30));
+    EXPECT_EQ(r.lastAlarmTime, eve);
+    EXPECT_EQ(r.enabled, 1);
+    EXPECT_EQ(r.day, 30);  // the rule, not the day it fell on
+    EXPECT_TRUE(HasReminderOnDay(2026, 2, 16));
+    EXPECT_FALSE(HasReminderOnDay(2026, 2, 17));
+    const std::vector<DayReminderEntry> next = DayReminders(2026, 2, 16);
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0].fired, 0);
+    EXPECT_EQ(next[0].subject, "除夕");
+    const std::vector<DayReminderEntry> fired = DayReminders(2025, 1, 28);
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_EQ(fired[0].fired, 1);
 }
 
 TEST_F(SchedulingTest, PaintingAndIdleChecksNeverTouchTheDatabase) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/SoundGate.h"
+#include "calendar/LunarCalendar.h"
 #include "reminders/AlarmWindow_win.h"
 #include "reminders/ReminderEditor_win.h"
 #include "reminders/ReminderList_win.h"
@@ -584,6 +585,76 @@ TEST_F(ReminderWindowsTest, TheEditorKeepsWhatItCannotShowAndRefusesWhatCannotFi
     EXPECT_EQ(stored.playSound, 1);
     EXPECT_EQ(edited.subject, "旧的");
     EXPECT_EQ(edited.alarmTime, stored.alarmTime);
+}
+
+TEST_F(ReminderWindowsTest, ALunarYearlyReminderIsSavedWithItsLunarDateAndShownAgain) {
+    ModalDriver list(Wide("计划提醒设置"), [&](HWND dialog) {
+        {
+            ModalDriver editor(Wide("提醒信息"), [&](HWND e) {
+                SetText(e, IDC_REMEDIT_SUBJECT, "外婆生日");
+                HWND rule = PageWith(e, IDC_REMDATE_LUNARYEARLY);
+                ASSERT_NE(rule, nullptr);
+                HWND leap = GetDlgItem(rule, IDC_REMDATE_LUNARLEAP);
+                HWND month = GetDlgItem(rule, IDC_REMDATE_LUNARMONTH);
+                HWND day = GetDlgItem(rule, IDC_REMDATE_LUNARDAY);
+                EXPECT_EQ(ListItemCount(month), 12);
+                EXPECT_EQ(ListItemCount(day), 30);
+                EXPECT_EQ(SelectedListText(month), "正月");
+                EXPECT_FALSE(IsWindowEnabled(leap));  // 正月 is never a leap month
+                EXPECT_NE(Text(GetDlgItem(rule, IDC_REMDATE_LUNARNOTE)).find("在廿九提醒"), std::string::npos);
+                Click(rule, IDC_REMDATE_LUNARYEARLY);
+                Choose(rule, IDC_REMDATE_LUNARMONTH, 5);
+                EXPECT_TRUE(IsWindowEnabled(leap));
+                Click(rule, IDC_REMDATE_LUNARLEAP);
+                Choose(rule, IDC_REMDATE_LUNARDAY, 29);
+                EXPECT_EQ(SelectedListText(day), "三十");
+                Click(e, IDC_REMEDIT_SAVE);
+            });
+            Click(dialog, IDC_REMLIST_ADD);
+            EXPECT_TRUE(editor.Ran());
+        }
+        HWND view = GetDlgItem(dialog, IDC_REMLIST_LIST);
+        Click(dialog, IDC_REMLIST_ALL);
+        ASSERT_EQ(ListView_GetItemCount(view), 1);
+        EXPECT_EQ(Cell(view, 0, 1), "每年(农历)");
+        SelectRow(view, 0);
+        ModalDriver again(Wide("提醒信息"), [&](HWND e) {
+            HWND rule = PageWith(e, IDC_REMDATE_LUNARYEARLY);
+            ASSERT_NE(rule, nullptr);
+            EXPECT_TRUE(IsChecked(rule, IDC_REMDATE_LUNARYEARLY));
+            EXPECT_FALSE(IsChecked(rule, IDC_REMDATE_YEARLY));
+            EXPECT_EQ(SelectedListText(GetDlgItem(rule, IDC_REMDATE_LUNARMONTH)), "六月");
+            EXPECT_EQ(SelectedListText(GetDlgItem(rule, IDC_REMDATE_LUNARDAY)), "三十");
+            EXPECT_TRUE(IsChecked(rule, IDC_REMDATE_LUNARLEAP));
+            // A month that is never leap clears the box and greys it.
+            Choose(rule, IDC_REMDATE_LUNARMONTH, 11);
+            EXPECT_FALSE(IsChecked(rule, IDC_REMDATE_LUNARLEAP));
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(rule, IDC_REMDATE_LUNARLEAP)));
+            Click(e, IDC_REMEDIT_CLOSE);
+        });
+        Click(dialog, IDC_REMLIST_MODIFY);
+        EXPECT_TRUE(again.Ran());
+        SendMessageW(dialog, WM_CLOSE, 0, 0);
+    }, 10000);
+    CReminderListDialog dialog;
+    dialog.DoModal();
+    ASSERT_TRUE(list.Ran());
+    EXPECT_TRUE(prompts_.asked.empty());
+    ASSERT_EQ(Reminders().Count(), 1u);
+    const ReminderRecord stored = Row(Reminders().begin()->first);
+    EXPECT_EQ(stored.frequency, kReminderLunarYearly);
+    EXPECT_EQ(stored.month, 6);
+    EXPECT_EQ(stored.day, 30);
+    EXPECT_EQ(stored.leapMonth, 1);
+    // The first alarm is the rule's next day: the leap sixth month where the year has one,
+    // its 30th or, in a 29-day month, its last day.
+    EXPECT_GT(stored.alarmTime, Now() - 60);
+    std::tm tm{};
+    ASSERT_TRUE(ToLocalTime(stored.alarmTime, &tm));
+    const LunarDate fires = SolarToLunar(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    EXPECT_EQ(fires.month, 6);
+    EXPECT_EQ(fires.leap, LunarLeapMonth(fires.year) == 6 ? 1 : 0);
+    EXPECT_EQ(fires.day, fires.leap ? LunarLeapDays(fires.year) : LunarMonthDays(fires.year, 6));  // its last day
 }
 
 TEST_F(ReminderWindowsTest, SavingAReminderDeletedMeanwhileKeepsTheEditorOpen) {
