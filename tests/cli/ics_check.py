@@ -74,9 +74,12 @@ def make_fixture(delivered, path):
         (4, "到二零三零年为止", 1, epoch(2026, 7, 1, 12), epoch(2026, 1, 1), epoch(2030, 7, 1, 12), 5, 7, 1, ""),
         (6, "停用的每年", 0, epoch(2026, 5, 5, 12), epoch(2024, 1, 1), end, 5, 5, 5, ""),
         (0, "只提醒一次", 1, epoch(2026, 5, 6, 12), epoch(2024, 1, 1), end, 0, 5, 6, ""),
+        # In the leap sixth month: 2025 has one, the other years of the range do not.
+        (4, "闰六月初十", 1, epoch(2025, 8, 3, 12), epoch(2024, 1, 1), end, 6, 6, 10, ""),
     ]
     for row in rows:
         db.execute(reminder, row[:1] + (gbk(row[1]),) + row[2:9] + (gbk(row[9]),))
+    db.execute("UPDATE reminder SET r_leapmonth = 1 WHERE r_subject = CAST(? AS TEXT)", (gbk(rows[6][1]),))
     db.commit()
     db.close()
     return rows
@@ -206,6 +209,12 @@ def main():
                 want.append(date)
         got = reminder_dates(events, row[1])
         check("lunar yearly %d-%d on its lunar days" % (month, day), got == want and len(got) >= 9, (got, want))
+
+    # The leap-month date: in the leap month where the year has it, else in the regular one.
+    by_lunar = {facts["lunar"]: date for date, facts in days.items()}
+    want = [by_lunar.get((y, 6, 10, 1), by_lunar.get((y, 6, 10, 0))) for y in range(2024, 2034)]
+    check("lunar yearly in a leap month", reminder_dates(events, rows[6][1]) == want and
+          datetime.date(2025, 8, 3) in want, (reminder_dates(events, rows[6][1]), want))
 
     # Each reminder's next alarm: `rilocal day` lists it, and the export has it that day.
     for row in rows[:4]:
