@@ -65,11 +65,7 @@ std::vector<ExportEvent> FestivalEvents(std::int64_t first, std::int64_t last) {
     for (std::int64_t n = first; n <= last; ++n) {
         int y, m, d;
         CivilFromDays(n, &y, &m, &d);
-        std::vector<const FestivalRecord*> day = FestivalsOnDay(y, m, d);
-        // The order the day's list shows; equal priorities stay in id order.
-        std::stable_sort(day.begin(), day.end(),
-                         [](const FestivalRecord* a, const FestivalRecord* b) { return a->order < b->order; });
-        for (const FestivalRecord* r : day) {
+        for (const FestivalRecord* r : FestivalsOnDay(y, m, d)) {  // in the order the day's list shows
             ExportEvent e;
             e.kind = ExportKind::kFestival;
             e.id = r->id;

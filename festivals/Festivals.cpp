@@ -166,6 +166,8 @@ std::vector<const FestivalRecord*> FestivalsOnDay(int year, int month, int day) 
     for (const auto& entry : Festivals()) {
         if (Matches(*entry.second, facts)) found.push_back(entry.second.get());
     }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const FestivalRecord* a, const FestivalRecord* b) { return a->order < b->order; });
     return found;
 }
 
@@ -176,9 +178,12 @@ std::vector<FestivalItem> GetDayFestivals(int year, int month, int day) {
         items.push_back({r->order, r->name, r->colour});
     }
     const int term = SolarTermOfDay(year, month, day);
-    if (term != 0) items.push_back({kOrderSolarTerm, SolarTermName(term), kSolarTermColour});
-    std::stable_sort(items.begin(), items.end(),
-                     [](const FestivalItem& a, const FestivalItem& b) { return a.order < b.order; });
+    if (term != 0) {
+        // The term goes after every festival of its order or a smaller one.
+        const auto at = std::upper_bound(items.begin(), items.end(), kOrderSolarTerm,
+                                         [](int order, const FestivalItem& item) { return order < item.order; });
+        items.insert(at, {kOrderSolarTerm, SolarTermName(term), kSolarTermColour});
+    }
     return items;
 }
 

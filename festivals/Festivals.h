@@ -66,8 +66,8 @@ int UpdateFestival(FestivalRecord& record);
 int DeleteFestival(std::int32_t id);
 void FreeFestivals();
 
-// The shown festivals that fall on the day, in ascending id order: the records behind the day's
-// list. Empty where GetDayFestivals is.
+// The shown festivals that fall on the day, sorted by order (equal orders by id): the records
+// behind the day's list. Empty where GetDayFestivals is.
 std::vector<const FestivalRecord*> FestivalsOnDay(int year, int month, int day);
 // The day's festivals and solar term sorted by order (equal orders by id, the term last).
 // Reads only the collection. Empty for an impossible date or a year outside 1 ... 9999.

@@ -10,18 +10,17 @@ namespace {
 
 const char* const kLoadStatement =
     "SELECT r_id,r_enable,r_popupwindow,r_alarmtime,r_lastalarmtime,r_starttime,r_endtime FROM reminder";
-const char* const kLoadOneStatement =
-    "SELECT r_class,r_subject,r_enable,r_popupwindow,r_alarmtime,r_lastalarmtime,r_starttime,"
-    "r_endtime,r_freq,r_year,r_month,r_day,r_datetime,r_freqminute,r_freqday,r_freqweek,"
-    "r_freqmonth,r_week,r_fontname,r_fontsize,r_fgcolor,r_bgcolor,r_bold,r_italic,r_underline,"
-    "r_playvoice,r_voicefile,r_action,r_shutprompt,r_exepath,r_body,r_leapmonth FROM reminder WHERE r_id = ?";
+// Every column of one row but r_id, as ReadReminder numbers them.
+#define RILO_REMINDER_COLUMNS                                                                        \
+    "r_class,r_subject,r_enable,r_popupwindow,r_alarmtime,r_lastalarmtime,r_starttime,"             \
+    "r_endtime,r_freq,r_year,r_month,r_day,r_datetime,r_freqminute,r_freqday,r_freqweek,"           \
+    "r_freqmonth,r_week,r_fontname,r_fontsize,r_fgcolor,r_bgcolor,r_bold,r_italic,r_underline,"    \
+    "r_playvoice,r_voicefile,r_action,r_shutprompt,r_exepath,r_body"
+const char* const kLoadOneStatement = "SELECT " RILO_REMINDER_COLUMNS ",r_leapmonth FROM reminder WHERE r_id = ?";
 // A file opened read-only (rilocal) cannot be mended: without the leap-month column its rows
 // are read as regular months.
-const char* const kLoadOneWithoutLeapStatement =
-    "SELECT r_class,r_subject,r_enable,r_popupwindow,r_alarmtime,r_lastalarmtime,r_starttime,"
-    "r_endtime,r_freq,r_year,r_month,r_day,r_datetime,r_freqminute,r_freqday,r_freqweek,"
-    "r_freqmonth,r_week,r_fontname,r_fontsize,r_fgcolor,r_bgcolor,r_bold,r_italic,r_underline,"
-    "r_playvoice,r_voicefile,r_action,r_shutprompt,r_exepath,r_body FROM reminder WHERE r_id = ?";
+const char* const kLoadOneWithoutLeapStatement = "SELECT " RILO_REMINDER_COLUMNS " FROM reminder WHERE r_id = ?";
+#undef RILO_REMINDER_COLUMNS
 const char* const kInsertStatement =
     "INSERT INTO reminder(r_class,r_subject,r_enable,r_popupwindow,r_alarmtime,r_starttime,"
     "r_endtime,r_freq,r_year,r_month,r_day,r_datetime,r_freqminute,r_freqday,r_freqweek,"
