@@ -1,7 +1,19 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds every tree and runs every test: native, Windows under Wine,
-# and native again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# and native again under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets.
+#   scripts/test.sh [TREE...]   TREE: native, win32, sanitize, fuzz (default all, in that order)
 set -uo pipefail
+
+TREES=(native win32 sanitize fuzz)
+WANTED=("$@")
+[ "${#WANTED[@]}" -gt 0 ] || WANTED=("${TREES[@]}")
+for tree in "${WANTED[@]}"; do
+    case " ${TREES[*]} " in
+        *" $tree "*) ;;
+        *) echo "no tree $tree (one of: ${TREES[*]})"; exit 2 ;;
+    esac
+done
+wanted() { case " ${WANTED[*]} " in *" $1 "*) return 0 ;; esac; return 1; }
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${RILO_BUILD:-$ROOT/build}"
@@ -36,6 +48,7 @@ total_failed=0
 
 run_tree() {  # name, ctest arguments..., -- cmake arguments...
     local name="$1"; shift
+    wanted "$name" || return 0
     local ctest_args=()
     while [ "$#" -gt 0 ] && [ "$1" != "--" ]; do ctest_args+=("$1"); shift; done
     shift

@@ -161,11 +161,15 @@ menu_dismiss
 visible "$MAIN_TITLE" || fail "the main window went with its menu"
 echo "ok: the button menu opens with its first item highlighted and closes; screenshot button_menu.png"
 
-# The dialogs: one file of steps per subsystem, tests/e2e/steps_NAME.sh defining steps_NAME.
+# The dialogs: one file of steps per subsystem, tests/e2e/steps_NAME.sh defining steps_NAME;
+# RILO_E2E_STEPS="notes reminders" runs only those.
 for steps_file in "$HERE"/steps_*.sh; do
+    name=${steps_file##*/steps_}
+    if [ -n "${RILO_E2E_STEPS:-}" ]; then
+        case " $RILO_E2E_STEPS " in *" ${name%.sh} "*) ;; *) continue ;; esac
+    fi
     # shellcheck source=/dev/null
     . "$steps_file"
-    name=${steps_file##*/steps_}
     "steps_${name%.sh}"
     visible "$MAIN_TITLE" || fail "the main window went during the steps of ${name%.sh}"
 done
