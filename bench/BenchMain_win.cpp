@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "ui/Gdiplus_win.h"
+
 namespace rilo::bench {
 
 namespace {
@@ -25,7 +27,11 @@ int main(int argc, char** argv) {
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    {
+        // The month grid's background picture is decoded as in the program.
+        const rilo::GdiplusSession gdiplus;
+        benchmark::RunSpecifiedBenchmarks();
+    }
     benchmark::Shutdown();
     return rilo::bench::failed ? 1 : 0;
 }

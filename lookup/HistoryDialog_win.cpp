@@ -1,16 +1,15 @@
 #include "lookup/HistoryDialog_win.h"
 
-#include <richedit.h>
-
-#include <cstring>
 #include <ctime>
 #include <vector>
 
 #include "base/Clock.h"
 #include "resources/resource.h"
 #include "ui/DataExchange_win.h"
+#include "ui/Fonts_win.h"
 #include "ui/ListHelpers_win.h"
 #include "ui/Prompts_win.h"
+#include "ui/RichEdit_win.h"
 #include "ui/WideText_win.h"
 
 namespace rilo {
@@ -25,32 +24,6 @@ std::string Utf8Path(const std::wstring& path) {
     std::string out(n > 0 ? n : 0, '\0');
     if (n > 0) WideCharToMultiByte(CP_UTF8, 0, path.c_str(), static_cast<int>(path.size()), &out[0], n, nullptr, nullptr);
     return out;
-}
-
-// Streams a text into a rich edit as plain text: with WM_SETTEXT a content that begins with
-// "{\rtf" would be read as mark-up.
-struct PlainSource {
-    const std::wstring* text;
-    std::size_t at;
-};
-
-DWORD CALLBACK ReadPlain(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* given) {
-    auto* source = reinterpret_cast<PlainSource*>(cookie);
-    const std::size_t bytes = source->text->size() * sizeof(wchar_t);
-    std::size_t n = bytes - source->at;
-    if (n > static_cast<std::size_t>(wanted)) n = static_cast<std::size_t>(wanted) / sizeof(wchar_t) * sizeof(wchar_t);
-    memcpy(buffer, reinterpret_cast<const BYTE*>(source->text->data()) + source->at, n);
-    source->at += n;
-    *given = static_cast<LONG>(n);
-    return 0;
-}
-
-void SetPlainText(HWND edit, const std::wstring& text) {
-    PlainSource source{&text, 0};
-    EDITSTREAM stream{};
-    stream.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
-    stream.pfnCallback = ReadPlain;
-    SendMessageW(edit, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream));
 }
 
 }  // namespace
@@ -77,11 +50,7 @@ BOOL CHistoryDialog::OnInitDialog() {
     }
     FillEvents();
 
-    HDC screen = GetDC(nullptr);
-    const int height = -MulDiv(12, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
-    titleFont_.reset(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, Wide("宋体").c_str()));
+    titleFont_ = PointFont(12, L"宋体");
     SendMessageW(Item(IDC_HISTORY_TITLE), WM_SETFONT, reinterpret_cast<WPARAM>(titleFont_.get()), TRUE);
     CentreOnDesktop(Hwnd());
     Layout();
@@ -100,7 +69,7 @@ void CHistoryDialog::FillDays() {
 void CHistoryDialog::FillEvents() {
     HWND list = Item(IDC_HISTORY_LIST);
     ClearList(list);
-    SetPlainText(Item(IDC_HISTORY_CONTENT), L"");
+    StreamInText(Item(IDC_HISTORY_CONTENT), L"");
     SetItemTextGbk(Hwnd(), IDC_HISTORY_TITLE, "");
     std::vector<HistoryEvent> events;
     if (history_.IsOpen()) history_.EventsOfDay(month_, day_, &events);
@@ -116,7 +85,8 @@ void CHistoryDialog::ShowEvent() {
     SetItemTextGbk(Hwnd(), IDC_HISTORY_TITLE, ListItemText(list, index));
     std::string content;
     history_.EventContent(static_cast<std::int32_t>(ListItemData(list, index)), &content);
-    SetPlainText(Item(IDC_HISTORY_CONTENT), Wide(content));
+    // As plain text: a content that begins with "{\rtf" is no mark-up.
+    StreamInText(Item(IDC_HISTORY_CONTENT), Wide(content));
 }
 
 void CHistoryDialog::Layout() {

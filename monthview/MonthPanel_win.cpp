@@ -15,6 +15,7 @@
 #include "store/Settings.h"
 #include "ui/Files_win.h"
 #include "ui/Fonts_win.h"
+#include "ui/Gdiplus_win.h"
 #include "ui/Menu_win.h"
 #include "ui/Prompts_win.h"
 #include "ui/WideText_win.h"
@@ -34,16 +35,6 @@ RECT ToRect(const GridRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; 
 void Line(HDC dc, int x0, int y0, int x1, int y1) {
     MoveToEx(dc, x0, y0, nullptr);
     LineTo(dc, x1, y1);
-}
-
-// GDI+ for the whole run once a picture is first decoded; the process end releases it.
-bool StartGdiplus() {
-    static const bool started = [] {
-        Gdiplus::GdiplusStartupInput input;
-        ULONG_PTR token = 0;
-        return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
-    }();
-    return started;
 }
 
 // The built-in pictures of the picture menu, under the program directory.
@@ -464,7 +455,7 @@ bool CMonthPanel::LoadPicture(const std::wstring& path) {
     if (!FileIsReadable(path)) return false;
     // A file that exists but does not decode leaves the picture on with nothing to draw.
     picture_.reset();
-    if (!StartGdiplus()) return true;
+    if (!GdiplusSession::Running()) return true;
     Gdiplus::Bitmap image(path.c_str());
     HBITMAP decoded = nullptr;
     if (image.GetLastStatus() == Gdiplus::Ok && image.GetHBITMAP(Gdiplus::Color(255, 255, 255), &decoded) == Gdiplus::Ok) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "monthview/MonthModel.h"
-#include "ui/Controls_win.h"
+#include "ui/IconButton_win.h"
 #include "render/HtmlStatic_win.h"
 #include "render/HtmlTooltip_win.h"
 #include "ui/Dialog_win.h"

@@ -15,6 +15,7 @@
 #include "ui/Fonts_win.h"
 #include "ui/Menu_win.h"
 #include "ui/Prompts_win.h"
+#include "ui/RichEdit_win.h"
 #include "ui/WideText_win.h"
 
 namespace rilo {
@@ -42,86 +43,9 @@ COLORREF Darker(COLORREF c, int percent) {
     return RGB(part(GetRValue(c)), part(GetGValue(c)), part(GetBValue(c)));
 }
 
-DWORD CALLBACK CollectRtf(DWORD_PTR cookie, LPBYTE bytes, LONG count, LONG* done) {
-    reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(bytes), count);
-    *done = count;
-    return 0;
-}
-
-struct RtfSource {
-    const std::string* text;
-    std::size_t offset;
-};
-
-DWORD CALLBACK FeedRtf(DWORD_PTR cookie, LPBYTE bytes, LONG count, LONG* done) {
-    auto* source = reinterpret_cast<RtfSource*>(cookie);
-    const std::size_t n = std::min<std::size_t>(count, source->text->size() - source->offset);
-    source->text->copy(reinterpret_cast<char*>(bytes), n, source->offset);
-    source->offset += n;
-    *done = static_cast<LONG>(n);
-    return 0;
-}
-
-// The body as RTF, checked: the control reported no error and the text is a whole document.
-bool StreamOutRtf(HWND body, std::string* rtf) {
-    rtf->clear();
-    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(rtf), 0, CollectRtf};
-    SendMessageW(body, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&stream));
-    return stream.dwError == 0 && IsWholeRtf(*rtf);
-}
-
-void StreamInRtf(HWND body, const std::string& rtf) {
-    RtfSource source{&rtf, 0};
-    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, FeedRtf};
-    SendMessageW(body, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
-}
-
-CHARFORMAT2W SelectionFormat(HWND body) {
-    CHARFORMAT2W format{};
-    format.cbSize = sizeof format;
-    SendMessageW(body, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-    return format;
-}
-
 int PixelsPerInch(HWND window) {
     WindowDC dc(window);
     return dc ? GetDeviceCaps(dc.get(), LOGPIXELSY) : 96;
-}
-
-LOGFONTW FontOf(const CHARFORMAT2W& format, int dpi) {
-    LOGFONTW font{};
-    font.lfHeight = -MulDiv(format.yHeight, dpi, 1440);
-    font.lfWeight = (format.dwEffects & CFE_BOLD) ? FW_BOLD : FW_NORMAL;
-    font.lfItalic = (format.dwEffects & CFE_ITALIC) ? TRUE : FALSE;
-    font.lfUnderline = (format.dwEffects & CFE_UNDERLINE) ? TRUE : FALSE;
-    font.lfStrikeOut = (format.dwEffects & CFE_STRIKEOUT) ? TRUE : FALSE;
-    font.lfCharSet = format.bCharSet;
-    font.lfPitchAndFamily = format.bPitchAndFamily;
-    lstrcpynW(font.lfFaceName, format.szFaceName, LF_FACESIZE);
-    return font;
-}
-
-CHARFORMAT2W FormatOf(const LOGFONTW& font, COLORREF colour, int dpi) {
-    CHARFORMAT2W format{};
-    format.cbSize = sizeof format;
-    format.dwMask = CFM_FACE | CFM_SIZE | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_CHARSET |
-                    CFM_COLOR;
-    const int height = font.lfHeight < 0 ? -font.lfHeight : font.lfHeight;
-    format.yHeight = MulDiv(height, 1440, dpi);
-    format.dwEffects = (font.lfWeight >= FW_BOLD ? CFE_BOLD : 0) | (font.lfItalic ? CFE_ITALIC : 0) |
-                       (font.lfUnderline ? CFE_UNDERLINE : 0) | (font.lfStrikeOut ? CFE_STRIKEOUT : 0);
-    format.crTextColor = colour;
-    // A Western script would write the body's font table without the Chinese code page, and
-    // the body read back from its file would show boxes: the Chinese script covers Latin too.
-    format.bCharSet = font.lfCharSet == ANSI_CHARSET || font.lfCharSet == DEFAULT_CHARSET ? GB2312_CHARSET
-                                                                                        : font.lfCharSet;
-    format.bPitchAndFamily = font.lfPitchAndFamily;
-    lstrcpynW(format.szFaceName, font.lfFaceName, LF_FACESIZE);
-    return format;
-}
-
-COLORREF TextColourOf(const CHARFORMAT2W& format) {
-    return (format.dwEffects & CFE_AUTOCOLOR) ? GetSysColor(COLOR_WINDOWTEXT) : format.crTextColor;
 }
 
 BOOL CALLBACK CollectNotes(HWND window, LPARAM list) {
@@ -414,7 +338,8 @@ bool CNoteDialog::CloseNote() {
 
 bool CNoteDialog::Save() {
     std::string rtf;
-    if (!StreamOutRtf(Item(IDC_NOTE_BODY), &rtf)) {
+    // Saved only when the control reported no error and the text is a whole document.
+    if (StreamOutRtf(Item(IDC_NOTE_BODY), &rtf) != 0 || !IsWholeRtf(rtf)) {
         ShowError(Hwnd(), "便签没有保存: 便签内容无法读出");
         return false;
     }

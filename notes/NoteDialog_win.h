@@ -12,7 +12,7 @@
 
 #include "notes/NoteBody.h"
 #include "notes/Notes.h"
-#include "ui/Controls_win.h"
+#include "ui/IconButton_win.h"
 #include "ui/Dialog_win.h"
 #include "ui/Gdi_win.h"
 #include "ui/Window_win.h"

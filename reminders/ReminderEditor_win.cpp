@@ -11,9 +11,12 @@
 #include "resources/resource.h"
 #include "ui/DataExchange_win.h"
 #include "ui/Files_win.h"
+#include "ui/Gdi_win.h"
 #include "ui/ListHelpers_win.h"
 #include "ui/Prompts_win.h"
+#include "ui/RichEdit_win.h"
 #include "ui/SystemActions_win.h"
+#include "ui/SystemTime_win.h"
 #include "ui/WideText_win.h"
 
 namespace rilo {
@@ -49,11 +52,10 @@ int CALLBACK CollectFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPAR
 
 std::set<std::wstring> FontFamilies() {
     std::set<std::wstring> names;
-    HDC screen = GetDC(nullptr);
+    WindowDC screen(nullptr);
     LOGFONTW wanted{};
     wanted.lfCharSet = DEFAULT_CHARSET;
-    EnumFontFamiliesExW(screen, &wanted, CollectFamily, reinterpret_cast<LPARAM>(&names), 0);
-    ReleaseDC(nullptr, screen);
+    EnumFontFamiliesExW(screen.get(), &wanted, CollectFamily, reinterpret_cast<LPARAM>(&names), 0);
     return names;
 }
 
@@ -65,15 +67,8 @@ PickerDate DateOf(TimeValue t) {
 
 SYSTEMTIME SystemTimeOf(TimeValue t) {
     std::tm tm{};
-    SYSTEMTIME st{};
-    if (!ToLocalTime(t, &tm)) return st;
-    st.wYear = static_cast<WORD>(tm.tm_year + 1900);
-    st.wMonth = static_cast<WORD>(tm.tm_mon + 1);
-    st.wDay = static_cast<WORD>(tm.tm_mday);
-    st.wHour = static_cast<WORD>(tm.tm_hour);
-    st.wMinute = static_cast<WORD>(tm.tm_min);
-    st.wSecond = static_cast<WORD>(tm.tm_sec);
-    return st;
+    if (!ToLocalTime(t, &tm)) return SYSTEMTIME{};
+    return MakeSystemTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
 // The chosen entry's value, or the stored one when the list has no entry for it.
@@ -86,19 +81,6 @@ int ChosenOr(HWND box, int offset, int stored) {
 void SelectValue(HWND box, int value, int offset) {
     const int index = value - offset;
     SelectListItem(box, index >= 0 && index < ListItemCount(box) ? index : -1);
-}
-
-std::wstring RichText(HWND edit) {
-    GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_USECRLF, 1200};
-    const LRESULT n = SendMessageW(edit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
-    if (n <= 0) return std::wstring();
-    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
-    GETTEXTEX get{};
-    get.cb = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-    get.flags = GT_USECRLF;
-    get.codepage = 1200;
-    SendMessageW(edit, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(&text[0]));
-    return text.c_str();
 }
 
 // A path kept only when it names a readable file, cut to the column's bytes.
@@ -261,7 +243,7 @@ ReminderForm CReminderEditor::ReadForm() const {
     r.underline = static_cast<std::uint8_t>(GetCheck(body, IDC_REMBODY_UNDERLINE));
     r.textColour = textColour_.Colour();
     r.backgroundColour = backColour_.Colour();
-    r.body = Gbk(RichText(GetDlgItem(body, IDC_REMBODY_TEXT)));  // cut to its bytes when stored
+    r.body = Gbk(RichEditText(GetDlgItem(body, IDC_REMBODY_TEXT)));  // cut to its bytes when stored
 
     HWND page = datePage_.Hwnd();
     rule.frequency = kept.frequency;

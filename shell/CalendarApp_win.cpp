@@ -96,6 +96,7 @@ bool CCalendarApp::InitInstance() {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
     InitCommonControlsEx(&controls);
     LoadLibraryW(L"riched20.dll");  // the rich edit classes of the note and history windows
+    gdiplus_.emplace();
 
     const std::wstring exe = ExecutablePath();
     g_programDirectory = ProgramDirectoryOf(exe);
@@ -143,6 +144,7 @@ int CCalendarApp::ExitInstance() {
         FreeCollections();
         CloseDatabase();
         if (socketsStarted_) WSACleanup();
+        gdiplus_.reset();  // every window is gone by now
         CurrentClockHook().UnHook();
         PostMessageW(HWND_BROADCAST, WM_WININICHANGE, 0, 0);
     }

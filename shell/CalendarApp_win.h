@@ -4,9 +4,11 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "shell/ShellRules.h"
+#include "ui/Gdiplus_win.h"
 #include "widgets/DesktopWidget_win.h"
 
 namespace rilo {
@@ -38,6 +40,7 @@ public:
 private:
     bool secondCopy_ = false;
     bool socketsStarted_ = false;
+    std::optional<GdiplusSession> gdiplus_;  // the month view's background pictures
     HANDLE mutex_ = nullptr;  // lives as long as the process
 };
 

@@ -25,6 +25,7 @@
 #include "store/Skins.h"
 #include "timeservices/TimeDateDialog_win.h"
 #include "ui/Files_win.h"
+#include "ui/Fonts_win.h"
 #include "ui/Menu_win.h"
 #include "ui/Prompts_win.h"
 #include "ui/SkinBitmap_win.h"
@@ -107,12 +108,7 @@ CMainDialog::CMainDialog(HWND parent, std::wstring programDirectory, ShellAddres
     title_ = Wide(std::string("Rilo日历") + " - " + kVersion);
     titleFont_.reset(CreateFontW(15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"Fixedsys"));
-    HDC screen = GetDC(nullptr);
-    const int height = -MulDiv(9, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
-    buttonFont_.reset(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
-                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                                  Wide("宋体").c_str()));
+    buttonFont_ = PointFont(9, L"宋体");
     icon_ = static_cast<HICON>(LoadImageW(ResourceModule(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, 0, 0,
                                           LR_DEFAULTSIZE | LR_SHARED));
     smallIcon_ = static_cast<HICON>(LoadImageW(ResourceModule(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
@@ -219,10 +215,10 @@ BOOL CMainDialog::OnInitDialog() {
 
     // The rounded corners from the start, before the first paint.
     {
-        HDC screen = GetDC(Hwnd());
-        MemoryDC memory = CreateMemoryDC(screen);
-        BitmapHandle canvas(CreateCompatibleBitmap(screen, kMainWidth, kMainHeight));
-        ReleaseDC(Hwnd(), screen);
+        WindowDC screen(Hwnd());
+        MemoryDC memory = CreateMemoryDC(screen.get());
+        BitmapHandle canvas(CreateCompatibleBitmap(screen.get(), kMainWidth, kMainHeight));
+        screen.reset();
         if (memory && canvas) {
             SelectGuard sel(memory.get(), canvas.get());
             ComposeFrame(memory.get(), kMainWidth, kMainHeight);

@@ -13,7 +13,7 @@
 #include "monthview/MonthPanel_win.h"
 #include "shell/ShellRules.h"
 #include "ui/SkinDialog_win.h"
-#include "ui/Controls_win.h"
+#include "ui/IconButton_win.h"
 #include "ui/Gdi_win.h"
 #include "widgets/DeskCalendar_win.h"
 #include "widgets/MiniClock_win.h"

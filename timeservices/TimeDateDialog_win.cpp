@@ -9,6 +9,7 @@
 #include "ui/ListHelpers_win.h"
 #include "ui/Prompts_win.h"
 #include "ui/SystemActions_win.h"
+#include "ui/SystemTime_win.h"
 #include "ui/WideText_win.h"
 
 namespace rilo {
@@ -80,7 +81,7 @@ void CurrentZone(std::int32_t* bias, std::string* standardName, std::string* key
 }
 
 SYSTEMTIME ToSystem(const ZoneDate& d) {
-    return SYSTEMTIME{d.year, d.month, d.dayOfWeek, d.day, d.hour, d.minute, d.second, d.milliseconds};
+    return MakeSystemTime(d.year, d.month, d.day, d.hour, d.minute, d.second, d.milliseconds, d.dayOfWeek);
 }
 
 }  // namespace
@@ -171,13 +172,7 @@ bool CTimeDateDialog::OnNotify(const NMHDR* header, LRESULT* result) {
 bool CTimeDateDialog::SetClockFromFields() {
     const PickerDate d = date_.Date();
     const PickerTime t = time_.Time();
-    SYSTEMTIME local{};
-    local.wYear = static_cast<WORD>(d.year);
-    local.wMonth = static_cast<WORD>(d.month);
-    local.wDay = static_cast<WORD>(d.day);
-    local.wHour = static_cast<WORD>(t.hour);
-    local.wMinute = static_cast<WORD>(t.minute);
-    local.wSecond = static_cast<WORD>(t.second);
+    const SYSTEMTIME local = MakeSystemTime(d.year, d.month, d.day, t.hour, t.minute, t.second);
     SYSTEMTIME utc{};
     DWORD error = ERROR_SUCCESS;
     bool ok = TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) != FALSE;

@@ -4,21 +4,14 @@
 
 #include "base/ProfileKeys.h"
 #include "ui/SystemActions_win.h"
+#include "ui/SystemTime_win.h"
 #include "ui/WideText_win.h"
 
 namespace rilo {
 
 SYSTEMTIME ToSystemTime(const UtcTime& utc) {
-    SYSTEMTIME st{};
-    st.wYear = static_cast<WORD>(utc.year);
-    st.wMonth = static_cast<WORD>(utc.month);
-    st.wDayOfWeek = static_cast<WORD>(utc.dayOfWeek);
-    st.wDay = static_cast<WORD>(utc.day);
-    st.wHour = static_cast<WORD>(utc.hour);
-    st.wMinute = static_cast<WORD>(utc.minute);
-    st.wSecond = static_cast<WORD>(utc.second);
-    st.wMilliseconds = static_cast<WORD>(utc.millisecond);
-    return st;
+    return MakeSystemTime(utc.year, utc.month, utc.day, utc.hour, utc.minute, utc.second, utc.millisecond,
+                          utc.dayOfWeek);
 }
 
 bool SystemClockSetter::SetUtcClock(const UtcTime& utc, std::uint32_t* error) {

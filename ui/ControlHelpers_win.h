@@ -14,6 +14,9 @@ namespace rilo {
 HWND CreateChildControl(const wchar_t* className, const std::wstring& text, DWORD style, DWORD exStyle,
                         HWND parent, int id, const RECT& rect, const std::function<bool(HWND)>& attach);
 
+// Asks for one WM_MOUSELEAVE when the mouse next leaves `window`: the end of a hover.
+void TrackMouseLeave(HWND window);
+
 // The window's text, whatever its length.
 std::wstring WindowText(HWND window);
 

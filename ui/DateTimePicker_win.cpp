@@ -1,6 +1,7 @@
 #include "ui/DateTimePicker_win.h"
 
 #include "ui/ControlHelpers_win.h"
+#include "ui/SystemTime_win.h"
 
 namespace rilo {
 
@@ -17,15 +18,8 @@ bool Ticks(const SYSTEMTIME& value, ULONGLONG* ticks) {
     return true;
 }
 
-SYSTEMTIME DayAt(const PickerDate& date, WORD hour, WORD minute, WORD second) {
-    SYSTEMTIME value = {};
-    value.wYear = static_cast<WORD>(date.year);
-    value.wMonth = static_cast<WORD>(date.month);
-    value.wDay = static_cast<WORD>(date.day);
-    value.wHour = hour;
-    value.wMinute = minute;
-    value.wSecond = second;
-    return value;
+SYSTEMTIME DayAt(const PickerDate& date, int hour, int minute, int second) {
+    return MakeSystemTime(date.year, date.month, date.day, hour, minute, second);
 }
 
 bool InWordRange(int value, int low, int high) {

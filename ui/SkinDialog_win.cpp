@@ -20,9 +20,7 @@ HRGN RegionFromBitmap(HBITMAP bitmap, COLORREF key) {
     bmi.bmiHeader.biBitCount = 24;
     bmi.bmiHeader.biCompression = BI_RGB;
     std::vector<BYTE> pixels(static_cast<size_t>(width) * 3 * height);
-    HDC screen = GetDC(nullptr);
-    const int lines = GetDIBits(screen, bitmap, 0, height, pixels.data(), &bmi, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
+    const int lines = GetDIBits(WindowDC(nullptr).get(), bitmap, 0, height, pixels.data(), &bmi, DIB_RGB_COLORS);
     if (lines != height) return nullptr;
     HRGN region = CreateRectRgn(0, 0, width, height);
     if (!region) return nullptr;

@@ -9,7 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "ui/Gdiplus_win.h"
 
 namespace rilo {
 namespace {
@@ -31,13 +34,10 @@ struct Luminance {
 class SkinPicture : public ::testing::TestWithParam<const char*> {
 protected:
     static void SetUpTestSuite() {
-        Gdiplus::GdiplusStartupInput input;
-        ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
+        gdiplus_ = std::make_unique<GdiplusSession>();
+        ASSERT_TRUE(gdiplus_->Started());
     }
-    static void TearDownTestSuite() {
-        if (token_) Gdiplus::GdiplusShutdown(token_);
-        token_ = 0;
-    }
+    static void TearDownTestSuite() { gdiplus_.reset(); }
 
     static std::filesystem::path Path() { return std::filesystem::u8path(std::string(RILO_DELIVERED_DIR "/skin/") + GetParam()); }
 
@@ -70,10 +70,10 @@ protected:
         return result;
     }
 
-    static ULONG_PTR token_;
+    static std::unique_ptr<GdiplusSession> gdiplus_;
 };
 
-ULONG_PTR SkinPicture::token_ = 0;
+std::unique_ptr<GdiplusSession> SkinPicture::gdiplus_;
 
 TEST_P(SkinPicture, DecodesAtGridSizeAndStaysLightUnderText) {
     const std::filesystem::path path = Path();

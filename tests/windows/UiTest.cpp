@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "resources/resource.h"
-#include "ui/Controls_win.h"
+#include "ui/IconButton_win.h"
+#include "ui/LinkLabel_win.h"
 #include "ui/Dialog_win.h"
 #include "ui/WideText_win.h"
 #include "ui/Window_win.h"

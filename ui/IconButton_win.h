@@ -1,4 +1,3 @@
-// Generic controls: the icon button with hover colours and the link label.
 #pragma once
 
 #include <windows.h>
@@ -6,6 +5,7 @@
 
 #include <string>
 
+#include "ui/Gdi_win.h"
 #include "ui/Window_win.h"
 
 namespace rilo {
@@ -48,40 +48,13 @@ private:
     void Repaint() const;
     COLORREF BackColour() const;
 
-    HICON icon_ = nullptr;
-    HFONT font_ = nullptr;
-    HBITMAP background_ = nullptr;
+    IconHandle icon_;
+    HFONT font_ = nullptr;  // borrowed
+    BitmapHandle background_;
     COLORREF normalBack_, hoverBack_, pressedBack_;
     COLORREF normalText_, hoverText_;
     COLORREF hoverFrame_;
     bool hovered_ = false;
-};
-
-// A text label that acts as a link: hand cursor, its own colours (another while hovered,
-// underlined), and a click sends WM_COMMAND (id, STN_CLICKED) with the label to the parent.
-class CLinkLabel : public CSubclass {
-public:
-    CLinkLabel();
-    ~CLinkLabel() override;
-
-    HWND Create(HWND parent, int id, const RECT& rect, const std::wstring& text);
-    bool AttachLabel(HWND label);  // a static control of a dialog template
-    void SetColours(COLORREF normal, COLORREF hover);
-    void SetFont(HFONT font);  // borrowed
-    bool IsHovered() const { return hovered_; }
-
-protected:
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-
-private:
-    void Paint(HDC dc) const;
-    HFONT CurrentFont() const;
-
-    HFONT font_ = nullptr;
-    HFONT underlined_ = nullptr;  // owned, made from the current font
-    COLORREF normal_, hover_;
-    bool hovered_ = false;
-    bool pressed_ = false;
 };
 
 }  // namespace rilo
