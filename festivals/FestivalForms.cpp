@@ -226,18 +226,17 @@ bool StoreNewFestival(const FestivalRecord& record, std::int32_t* id, std::strin
 }
 
 bool StoreEditedFestival(const FestivalRecord& edited, std::string* error) {
-    FestivalRecord* held = FindFestival(edited.id);
-    if (!held) {
+    if (!FindFestival(edited.id)) {
         if (error) *error = "该节日已经不存在";
         return false;
     }
-    // The row first, from a copy: a refused write leaves memory as the file is.
+    // The row first, from a copy: a refused write leaves memory as the file is. A stored one
+    // replaces the held record.
     FestivalRecord written = edited;
     if (!UpdateFestival(written)) {
         if (error) *error = DatabaseReason();
         return false;
     }
-    *held = written;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "calendar/LunarCalendar.h"
 #include "calendar/SolarTerms.h"
 #include "store/Database.h"
+#include "store/RecordsListener.h"
 
 namespace rilo {
 namespace {
@@ -141,19 +142,29 @@ FestivalRecord* AddFestival(std::unique_ptr<FestivalRecord> record) {
     // the id of a deleted last row): the new row is what the table holds now.
     Festivals().Remove(record->id);
     const std::int32_t key = record->id;
-    return Festivals().Insert(key, std::move(record));
+    FestivalRecord* added = Festivals().Insert(key, std::move(record));
+    RaiseRecordsChanged(RecordKind::Festivals);
+    return added;
 }
 
 int UpdateFestival(FestivalRecord& record) {
     record.name = FestivalName(record.name);
     SqlParams params = ColumnValues(record);
     params.emplace_back(static_cast<int>(record.id));
-    return ExecuteStatement(kUpdateStatement, params);
+    if (!ExecuteStatement(kUpdateStatement, params)) return 0;
+    const bool rowChanged = MainDatabase().Changes() > 0;
+    // An edited copy becomes the held record before anyone is told.
+    FestivalRecord* held = Festivals().Find(record.id);
+    if (held && held != &record) *held = record;
+    if (rowChanged || held) RaiseRecordsChanged(RecordKind::Festivals);
+    return 1;
 }
 
 int DeleteFestival(std::int32_t id) {
     if (!ExecuteStatement(kDeleteStatement, {static_cast<int>(id)})) return 0;
-    Festivals().Remove(id);  // the returned record is freed here
+    const bool rowChanged = MainDatabase().Changes() > 0;
+    const bool held = Festivals().Remove(id) != nullptr;  // the returned record is freed here
+    if (rowChanged || held) RaiseRecordsChanged(RecordKind::Festivals);
     return 1;
 }
 

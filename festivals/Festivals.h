@@ -60,7 +60,8 @@ FestivalRecord* FindFestival(std::int32_t id);
 // Inserts the row and hands the record, with its new id, to the collection. Returns the record
 // as held by the collection, or nullptr when the insert failed (the record is then discarded).
 FestivalRecord* AddFestival(std::unique_ptr<FestivalRecord> record);
-// Writes every column of a record already changed in place. 1 on success, 0 on failure.
+// Writes every column of the record, changed in place or an edited copy; a stored copy replaces
+// the record held under its id. 1 on success, 0 on failure (a copy then changes nothing held).
 int UpdateFestival(FestivalRecord& record);
 // Deletes the row and, on success, the record. 1 on success, 0 on failure.
 int DeleteFestival(std::int32_t id);

@@ -9,6 +9,7 @@
 #include "calendar/LunarCalendar.h"
 #include "store/GbkLike.h"
 #include "store/Database.h"
+#include "store/RecordsListener.h"
 
 namespace rilo {
 namespace {
@@ -153,11 +154,14 @@ int AddCity(const std::string& city, const std::string& country, double offset, 
         added->city = KeptName(city);
         added->country = KeptName(country);
     }
+    RaiseRecordsChanged(RecordKind::Cities);
     return 1;
 }
 
 int DeleteCity(std::int32_t id) {
-    return ExecuteStatement(kDeleteStatement, {static_cast<int>(id)});
+    if (!ExecuteStatement(kDeleteStatement, {static_cast<int>(id)})) return 0;
+    if (MainDatabase().Changes() > 0) RaiseRecordsChanged(RecordKind::Cities);
+    return 1;
 }
 
 int CityBiasMinutes(double offset) {

@@ -69,9 +69,13 @@ CMonthPanel::CMonthPanel(HWND parent, std::wstring programDirectory)
     numberFont_ = PointFont(15, L"Arial Black", DEFAULT_CHARSET);
     lineFont_ = PointFont(7, Wide("宋体").c_str());
     AddSettingsListener(this);
+    AddRecordsListener(this);
 }
 
-CMonthPanel::~CMonthPanel() { RemoveSettingsListener(this); }
+CMonthPanel::~CMonthPanel() {
+    RemoveRecordsListener(this);
+    RemoveSettingsListener(this);
+}
 
 HWND CMonthPanel::Create(const RECT& rect) {
     HWND hwnd = CreateModeless();
@@ -183,6 +187,11 @@ void CMonthPanel::RefreshTodayLine() {
     SetTodayLineMarkup(TodayText(state_.todayYear(), state_.todayMonth(), state_.todayDay()));
 }
 
+bool CMonthPanel::ShownDifferently(const SettingsRecord& before, const SettingsRecord& after) {
+    return before.s_gridline != after.s_gridline || before.s_selectdatecolor != after.s_selectdatecolor ||
+           before.s_showpicture != after.s_showpicture || before.s_backpicture != after.s_backpicture;
+}
+
 void CMonthPanel::OnSettingsChanged(const SettingsRecord& before, const SettingsRecord& after) {
     if (!Hwnd()) return;
     if (after.s_backpicture != Gbk(picturePath_) && after.s_showpicture == 1) {
@@ -191,10 +200,13 @@ void CMonthPanel::OnSettingsChanged(const SettingsRecord& before, const Settings
         Redraw();
         return;
     }
-    if (before.s_gridline != after.s_gridline || before.s_selectdatecolor != after.s_selectdatecolor ||
-        before.s_showpicture != after.s_showpicture || before.s_backpicture != after.s_backpicture) {
-        Redraw();
-    }
+    if (ShownDifferently(before, after)) Redraw();
+}
+
+void CMonthPanel::OnRecordsChanged(RecordKind kind) {
+    if (!Hwnd() || (kind != RecordKind::Festivals && kind != RecordKind::Reminders)) return;
+    Redraw();
+    RefreshTodayLine();
 }
 
 void CMonthPanel::RefreshToday() {
@@ -465,30 +477,28 @@ bool CMonthPanel::LoadPicture(const std::wstring& path) {
 }
 
 void CMonthPanel::ApplyPicturePath(const std::wstring& path) {
-    SettingsRecord& settings = Settings();
+    const SettingsRecord before = Settings();
+    SettingsRecord next = before;
     picturePath_ = path;
-    settings.s_backpicture.clear();
-    if (LoadPicture(path)) {
-        settings.s_showpicture = 1;
-        settings.s_backpicture = TruncateGbk(Gbk(path), kBackPictureMaxBytes);
-        Redraw();
+    next.s_backpicture.clear();
+    const bool loaded = LoadPicture(path);
+    if (loaded) {
+        next.s_showpicture = 1;
+        next.s_backpicture = TruncateGbk(Gbk(path), kBackPictureMaxBytes);
     } else {
         picturePath_.clear();
         picture_.reset();
-        settings.s_showpicture = 0;
+        next.s_showpicture = 0;
     }
-    SaveSettings();
+    // The panel redraws in its listener; the same picture loaded again changes no setting.
+    ChangeSettings(next);
+    if (loaded && !ShownDifferently(before, next)) Redraw();
 }
 
 void CMonthPanel::TogglePicture() {
-    SettingsRecord& settings = Settings();
-    if (!picturePath_.empty()) {
-        settings.s_showpicture = settings.s_showpicture == 1 ? 0 : 1;
-        Redraw();
-    } else {
-        settings.s_showpicture = 0;
-    }
-    SaveSettings();
+    SettingsRecord next = Settings();
+    next.s_showpicture = !picturePath_.empty() && next.s_showpicture != 1 ? 1 : 0;
+    ChangeSettings(next);  // the panel redraws in its listener
 }
 
 void CMonthPanel::UseBuiltInPicture(int command) {

@@ -12,13 +12,14 @@
 #include "render/HtmlStatic_win.h"
 #include "render/HtmlTooltip_win.h"
 #include "ui/Dialog_win.h"
+#include "store/RecordsListener.h"
 #include "store/Settings.h"
 #include "ui/Gdi_win.h"
 #include "ui/SkinBitmap_win.h"
 
 namespace rilo {
 
-class CMonthPanel : public CDialog, public SettingsListener {
+class CMonthPanel : public CDialog, public SettingsListener, public RecordsListener {
 public:
     // `programDirectory` ends with a backslash; the built-in pictures lie under its "skin\".
     CMonthPanel(HWND parent, std::wstring programDirectory);
@@ -33,6 +34,8 @@ public:
     void RefreshTodayLine();
     // Grid lines, the selected day's colour and the picture as stored by anyone.
     void OnSettingsChanged(const SettingsRecord& before, const SettingsRecord& after) override;
+    // Festivals and reminders as stored by anyone: the grid and the today line show them.
+    void OnRecordsChanged(RecordKind kind) override;
 
     // Composes the whole panel into `dc`, which holds a bitmap of the client size. The paint
     // handler draws through a memory bitmap with this; tests draw into their own.
@@ -58,6 +61,8 @@ protected:
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // True when the change of `before` into `after` shows in the panel's picture or grid.
+    static bool ShownDifferently(const SettingsRecord& before, const SettingsRecord& after);
     void Layout();
     void SelectLists();
     void Redraw();

@@ -7,6 +7,7 @@
 
 #include "base/TextCodec.h"
 #include "store/Database.h"
+#include "store/RecordsListener.h"
 
 namespace rilo {
 namespace fs = std::filesystem;
@@ -107,9 +108,13 @@ NoteRecord* AddNote(std::unique_ptr<NoteRecord>& record) {
     r.id = static_cast<std::int32_t>(MainDatabase().LastInsertRowId());
     // A record already held under this id may be shown by an open window; it stays, and this
     // one stays with the caller, which still saves it into its own row by id.
-    if (Notes().Find(r.id)) return record.get();
-    const std::int32_t key = r.id;
-    return Notes().Insert(key, std::move(record));
+    NoteRecord* added = record.get();
+    if (!Notes().Find(r.id)) {
+        const std::int32_t key = r.id;
+        added = Notes().Insert(key, std::move(record));
+    }
+    RaiseRecordsChanged(RecordKind::Notes);
+    return added;
 }
 
 int UpdateNote(NoteRecord& record) {
@@ -119,17 +124,21 @@ int UpdateNote(NoteRecord& record) {
                               record.left, Width(record), record.top, Height(record), record.id};
     // A row that is gone (a note whose insert failed has id 0) is no success: the window
     // would keep saving into nothing.
-    return ExecuteStatement(kUpdateStatement, values) && MainDatabase().Changes() > 0 ? 1 : 0;
+    if (!ExecuteStatement(kUpdateStatement, values) || MainDatabase().Changes() == 0) return 0;
+    RaiseRecordsChanged(RecordKind::Notes);
+    return 1;
 }
 
 int DeleteNote(std::int32_t id, const fs::path& programDirectory) {
     if (!ExecuteStatement(kDeleteStatement, {static_cast<int>(id)})) return 0;
+    const bool rowChanged = MainDatabase().Changes() > 0;
     std::unique_ptr<NoteRecord> note = Notes().Remove(id);
     if (note) {
         const fs::path body = NoteBodyPath(programDirectory, note->bodyFile);
         std::error_code ec;
         if (!body.empty()) fs::remove(body, ec);  // a body that is already gone is no failure
     }
+    if (rowChanged || note) RaiseRecordsChanged(RecordKind::Notes);
     return 1;
 }
 

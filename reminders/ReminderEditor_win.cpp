@@ -104,21 +104,17 @@ void LoadRichEdit() {
 
 }  // namespace
 
-CReminderEditor::CReminderEditor(HWND owner, const ReminderRecord* record, std::function<void()> saved)
+CReminderEditor::CReminderEditor(HWND owner, const ReminderRecord* record)
     : CDialog(IDD_REMINDER_EDIT, owner),
       editing_(record != nullptr),
       shown_(record ? *record : NewReminderDefaults(Now())),
-      onSaved_(std::move(saved)),
       bodyPage_(IDD_REMINDER_PAGE_BODY, [this](int id, int code, HWND) { return OnPageCommand(id, code); }),
       datePage_(IDD_REMINDER_PAGE_DATE, [this](int id, int code, HWND) { return OnPageCommand(id, code); }),
       extraPage_(IDD_REMINDER_PAGE_EXTRA, [this](int id, int code, HWND) { return OnPageCommand(id, code); }) {
     LoadRichEdit();
 }
 
-void CReminderEditor::OwnItself(HWND notify) {
-    ownsItself_ = true;
-    notify_ = notify;
-}
+void CReminderEditor::OwnItself() { ownsItself_ = true; }
 
 BOOL CReminderEditor::OnInitDialog() {
     CentreOnDesktop(Hwnd());
@@ -290,8 +286,6 @@ bool CReminderEditor::Save() {
         return false;
     }
     saved_ = form.record;
-    if (notify_) PostMessageW(notify_, WM_USER + 3000, 0, 0);
-    if (onSaved_) onSaved_();
     Close(IDOK);
     return true;
 }
@@ -422,17 +416,17 @@ void CReminderEditor::OnFinalMessage() {
     if (ownsItself_) delete this;
 }
 
-INT_PTR EditReminderModal(HWND owner, ReminderRecord* record, std::function<void()> saved) {
-    CReminderEditor editor(owner, record, std::move(saved));
+INT_PTR EditReminderModal(HWND owner, ReminderRecord* record) {
+    CReminderEditor editor(owner, record);
     const INT_PTR result = editor.DoModal();
     if (result != IDOK) return IDCANCEL;
     if (record) *record = editor.Saved();
     return IDOK;
 }
 
-HWND EditReminderModeless(HWND owner, const ReminderRecord& record, HWND notify, std::function<void()> saved) {
-    auto* editor = new CReminderEditor(owner, &record, std::move(saved));
-    editor->OwnItself(notify);
+HWND EditReminderModeless(HWND owner, const ReminderRecord& record) {
+    auto* editor = new CReminderEditor(owner, &record);
+    editor->OwnItself();
     HWND hwnd = editor->CreateModeless();
     if (!hwnd) {
         delete editor;

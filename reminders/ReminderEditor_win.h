@@ -31,14 +31,14 @@ private:
 
 class CReminderEditor : public CDialog {
 public:
-    // `record` null: a new reminder. `saved` runs after every successful save.
-    CReminderEditor(HWND owner, const ReminderRecord* record, std::function<void()> saved = {});
+    // `record` null: a new reminder. A save reaches the windows that show reminders through the
+    // store.
+    CReminderEditor(HWND owner, const ReminderRecord* record);
 
     // The record as the last successful save stored it.
     const ReminderRecord& Saved() const { return saved_; }
-    // Makes the editor delete itself once its window is gone and post 4024 to `notify` after
-    // a save (the desktop calendar).
-    void OwnItself(HWND notify);
+    // Makes the editor delete itself once its window is gone.
+    void OwnItself();
 
     // The editor's fields as a form, before the alarm is worked out.
     ReminderForm ReadForm() const;
@@ -69,9 +69,7 @@ private:
     bool editing_;
     ReminderRecord shown_;  // what opened the editor: the values kept where a list has no entry
     ReminderRecord saved_;
-    std::function<void()> onSaved_;
     bool ownsItself_ = false;
-    HWND notify_ = nullptr;
     bool listening_ = false;
     CDateTimePicker time_, start_, end_, date_;
     CEditorPage bodyPage_, datePage_, extraPage_;
@@ -81,9 +79,9 @@ private:
 
 // Runs the editor modally; IDOK after a successful save, with `record` (when given) holding
 // the saved values, IDCANCEL otherwise.
-INT_PTR EditReminderModal(HWND owner, ReminderRecord* record, std::function<void()> saved = {});
+INT_PTR EditReminderModal(HWND owner, ReminderRecord* record);
 // Opens the editor on a copy of `record` and returns at once; the editor deletes itself when
-// it is closed. After a save it posts 4024 to `notify` and runs `saved`. nullptr on failure.
-HWND EditReminderModeless(HWND owner, const ReminderRecord& record, HWND notify, std::function<void()> saved = {});
+// it is closed. nullptr on failure.
+HWND EditReminderModeless(HWND owner, const ReminderRecord& record);
 
 }  // namespace rilo

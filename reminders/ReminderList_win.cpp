@@ -127,8 +127,7 @@ bool CReminderRows::HandleNotify(const NMHDR* header, LRESULT* result) const {
     return false;
 }
 
-CReminderListDialog::CReminderListDialog(HWND owner, std::function<void()> changed)
-    : CDialog(IDD_REMINDER_LIST, owner), changed_(std::move(changed)) {}
+CReminderListDialog::CReminderListDialog(HWND owner) : CDialog(IDD_REMINDER_LIST, owner) {}
 
 BOOL CReminderListDialog::OnInitDialog() {
     CentreOnDesktop(Hwnd());
@@ -181,7 +180,7 @@ bool CReminderListDialog::FillReminderList() {
 }
 
 void CReminderListDialog::Add() {
-    if (EditReminderModal(Hwnd(), nullptr, changed_) == IDOK) FillReminderList();
+    if (EditReminderModal(Hwnd(), nullptr) == IDOK) FillReminderList();
 }
 
 void CReminderListDialog::Modify() {
@@ -201,7 +200,7 @@ void CReminderListDialog::Modify() {
         ShowError(Hwnd(), "提醒数据读取失败, 请稍后再试", MB_ICONSTOP);
         return;
     }
-    if (EditReminderModal(Hwnd(), &record, changed_) != IDOK) return;
+    if (EditReminderModal(Hwnd(), &record) != IDOK) return;
     // The row follows the saved record; its colour and period wait for the next fill.
     const int row = list_.FindId(id);
     if (row >= 0) list_.UpdateRow(row, RowOf(record, list_.Row(row)->colour));
@@ -217,7 +216,6 @@ void CReminderListDialog::Delete() {
         return;
     }
     list_.DeleteRow(index);
-    if (changed_) changed_();
 }
 
 bool CReminderListDialog::OnListNotify(const NMHDR* header, LRESULT* result) {
@@ -256,8 +254,8 @@ bool CReminderListDialog::OnCommand(int id, int code, HWND control) {
     }
 }
 
-void ShowReminderList(HWND owner, std::function<void()> changed) {
-    CReminderListDialog dialog(owner, std::move(changed));
+void ShowReminderList(HWND owner) {
+    CReminderListDialog dialog(owner);
     dialog.DoModal();
 }
 

@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,8 +54,8 @@ private:
 
 class CReminderListDialog : public CDialog {
 public:
-    // `changed` runs after every add, change and delete, so the calendar views show it at once.
-    explicit CReminderListDialog(HWND owner = nullptr, std::function<void()> changed = {});
+    // Every add, change and delete reaches the calendar views through the store, at once.
+    explicit CReminderListDialog(HWND owner = nullptr);
 
     // Empties and refills the list for the chosen period; false when the table could not be
     // read (the user has been told).
@@ -75,11 +74,10 @@ private:
     void Delete();
     bool OnListNotify(const NMHDR* header, LRESULT* result);
 
-    std::function<void()> changed_;
     CReminderRows list_;
 };
 
 // Runs the list modally.
-void ShowReminderList(HWND owner, std::function<void()> changed = {});
+void ShowReminderList(HWND owner);
 
 }  // namespace rilo

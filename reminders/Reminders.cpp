@@ -4,6 +4,7 @@
 
 #include "base/TextCodec.h"
 #include "store/Database.h"
+#include "store/RecordsListener.h"
 
 namespace rilo {
 namespace {
@@ -190,6 +191,7 @@ int AddReminder(ReminderRecord& record) {
     // the id of a deleted last row): the new row is what the table holds now.
     Reminders().Remove(record.id);
     Reminders().Insert(record.id, std::move(summary));
+    RaiseRecordsChanged(RecordKind::Reminders);
     return 1;
 }
 
@@ -198,13 +200,18 @@ int UpdateReminder(ReminderRecord& record) {
     SqlParams params = ColumnValues(record);
     params.emplace_back(static_cast<int>(record.id));
     if (!ExecuteStatement(kUpdateStatement, params)) return 0;
-    if (ReminderSummary* summary = Reminders().Find(record.id)) CopyIntoSummary(record, summary);
+    const bool rowChanged = MainDatabase().Changes() > 0;
+    ReminderSummary* summary = Reminders().Find(record.id);
+    if (summary) CopyIntoSummary(record, summary);
+    if (rowChanged || summary) RaiseRecordsChanged(RecordKind::Reminders);
     return 1;
 }
 
 int DeleteReminder(std::int32_t id) {
     if (!ExecuteStatement(kDeleteStatement, {static_cast<int>(id)})) return 0;
-    Reminders().Remove(id);  // the returned summary is freed here
+    const bool rowChanged = MainDatabase().Changes() > 0;
+    const bool held = Reminders().Remove(id) != nullptr;  // the returned summary is freed here
+    if (rowChanged || held) RaiseRecordsChanged(RecordKind::Reminders);
     return 1;
 }
 

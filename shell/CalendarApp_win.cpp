@@ -118,6 +118,8 @@ bool CCalendarApp::InitInstance() {
     }
     UpgradeSchema();
     LoadSettings();
+    // The start entry and the taskbar clock's colours and hour form, once; later saves apply them.
+    ApplySettingsEffects();
     LoadFestivals();
     LoadReminders();
     LoadNotes();

@@ -9,6 +9,7 @@
 
 #include "base/Clock.h"
 #include "festivals/FestivalListDialog_win.h"
+#include "hook/RiloHook.h"
 #include "lookup/CityTimeDialog_win.h"
 #include "lookup/HistoryDialog_win.h"
 #include "notes/NoteDialog_win.h"
@@ -136,12 +137,8 @@ CMainDialog::CMainDialog(HWND parent, std::wstring programDirectory, ShellAddres
         CHistoryDialog dialog(programDirectory_, owner);
         dialog.DoModal();
     });
-    SetOpener(CommandAction::TimeDate, [](HWND owner) {
-        ShowTimeDateDialog(owner, [](int use12Hour) { CurrentClockHook().SetTime12(use12Hour); });
-    });
-    SetOpener(CommandAction::ReminderList, [this](HWND owner) {
-        ShowReminderList(owner, [this] { ShowAgain(kRefreshGrid | kRefreshTodayLine | kRefreshDeskCalendar); });
-    });
+    SetOpener(CommandAction::TimeDate, [](HWND owner) { ShowTimeDateDialog(owner); });
+    SetOpener(CommandAction::ReminderList, [](HWND owner) { ShowReminderList(owner); });
 }
 
 CMainDialog::~CMainDialog() = default;
@@ -254,13 +251,7 @@ BOOL CMainDialog::OnInitDialog() {
     const bool hooked = Settings().s_showdatetray && CurrentClockHook().Hook(Hwnd(), trayClockWindow_) == 1;
     if (!hooked) AddTrayIcon();
 
-    const SettingsRecord& s = Settings();
-    CurrentClockHook().SetColor(static_cast<unsigned long>(s.s_traydatetype), s.s_traydefaultcolor,
-                                static_cast<unsigned long>(s.s_traytimecolor),
-                                static_cast<unsigned long>(s.s_trayweekcolor),
-                                static_cast<unsigned long>(s.s_traydatecolor));
-    // The form chosen in the time dialog lasts beyond the run; the hook's shared data does not.
-    CurrentClockHook().SetTime12(s.s_play12 == 1 ? 1 : 0);
+    // The tray colours and the hour form reached the hook with the settings' effects at start.
     RefreshLunarText(false);
     return FALSE;
 }
@@ -366,11 +357,11 @@ bool CMainDialog::QuitOnRequest() {
 }
 
 void CMainDialog::StartDeskCalendar() {
-    // A reminder link opens the editor on its own; the calendar redraws on its 4024.
+    // A reminder link opens the editor on its own; what it saves reaches every window that
+    // shows reminders through the store.
     DeskCalendarEnvironment env{ProfilePath(), LayeredWindowCall(),
-                                [this](HWND desk, const ReminderRecord& reminder) {
-                                    EditReminderModeless(desk, reminder, desk,
-                                                         [this] { ShowAgain(kRefreshGrid | kRefreshTodayLine); });
+                                [](HWND desk, const ReminderRecord& reminder) {
+                                    EditReminderModeless(desk, reminder);
                                 }};
     deskCalendar_ = std::make_unique<CDeskCalendarWnd>(std::move(env));
     if (!deskCalendar_->Create()) return;
@@ -630,9 +621,9 @@ INT_PTR CMainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (lParam == WM_RBUTTONDOWN) ShowTrayMenu();
         }
         return FALSE;
-    case 3024:
-        if (lParam == 163) ShowMainWindow();
-        if (lParam == 164) ShowTrayMenu();
+    case kClockNotifyMessage:
+        if (lParam == kClockDoubleClick) ShowMainWindow();
+        if (lParam == kClockRightButton) ShowTrayMenu();
         return TRUE;
     default:
         return CSkinDialog::HandleMessage(message, wParam, lParam);

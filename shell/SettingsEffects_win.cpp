@@ -15,4 +15,6 @@ void ProgramSettingsEffects::SetTrayColors(std::uint32_t dateType, std::int32_t 
     CurrentClockHook().SetColor(dateType, useDefaultColor, timeColor, weekColor, dateColor);
 }
 
+void ProgramSettingsEffects::SetTime12(int use12Hour) { CurrentClockHook().SetTime12(use12Hour); }
+
 }  // namespace rilo

@@ -1,5 +1,5 @@
 // What a stored setting changes outside the database: the start-with-Windows entry of this
-// executable and the taskbar clock's colours through the installed clock hook.
+// executable and the taskbar clock's colours and hour form through the installed clock hook.
 #pragma once
 
 #include <string>
@@ -14,6 +14,7 @@ public:
     bool ApplyAutostart(bool enabled, std::string* error) override;
     void SetTrayColors(std::uint32_t dateType, std::int32_t useDefaultColor, std::uint32_t timeColor,
                        std::uint32_t weekColor, std::uint32_t dateColor) override;
+    void SetTime12(int use12Hour) override;
 
 private:
     std::wstring executablePath_;

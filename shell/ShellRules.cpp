@@ -86,19 +86,17 @@ std::wstring ProfilePathOf(const std::wstring& executablePath) {
 namespace {
 using A = CommandAction;
 using G = DialogGate;
-// Reminders show as marks and lines of the days; a new clock date moves today everywhere.
-constexpr unsigned kReminderViews = kRefreshGrid | kRefreshTodayLine | kRefreshDeskCalendar;
-// Festivals show as the days' texts and marks wherever days are shown.
-constexpr unsigned kFestivalViews = kRefreshGrid | kRefreshTodayLine | kRefreshDeskCalendar;
+// A new clock date moves today everywhere. Festivals and reminders reach the windows as they
+// are stored.
 constexpr unsigned kToday = kRefreshGrid | kRefreshTodayLine | kRefreshDeskCalendar | kRefreshTrayText;
 constexpr CommandEntry kCommands[] = {
     {ID_TRAY_SHOWCLOCK, A::ShowClock, G::None},
     {ID_TRAY_SHOWDESKCALENDAR, A::ShowDeskCalendar, G::None},
     {ID_TRAY_SHOWMAIN, A::ShowMainWindow, G::None},
-    {ID_TRAY_FESTIVALS, A::FestivalList, G::Modal, kFestivalViews},
-    {ID_MENU_FESTIVALS, A::FestivalList, G::Modal, kFestivalViews},
-    {ID_TRAY_REMINDERS, A::ReminderList, G::Modal, kReminderViews},
-    {ID_MENU_REMINDERS, A::ReminderList, G::Modal, kReminderViews},
+    {ID_TRAY_FESTIVALS, A::FestivalList, G::Modal},
+    {ID_MENU_FESTIVALS, A::FestivalList, G::Modal},
+    {ID_TRAY_REMINDERS, A::ReminderList, G::Modal},
+    {ID_MENU_REMINDERS, A::ReminderList, G::Modal},
     {ID_TRAY_CITYTIME, A::CityTime, G::Modal},
     {ID_TRAY_HISTORY, A::History, G::Modal},
     {ID_TRAY_NEWNOTE, A::NewNote, G::None},

@@ -141,7 +141,8 @@ enum class DialogGate {
     Refuses,  // while a dialog is open it says so instead (the quit command)
 };
 
-// What shows a change once a dialog has closed; settings reach the windows on their own.
+// What shows a change once a dialog has closed: the clock's date, which nothing announces.
+// Settings and records reach the windows on their own as they are stored.
 enum Refresh : unsigned {
     kRefreshNothing = 0,
     kRefreshGrid = 1,          // the month grid's days and marks

@@ -2,15 +2,19 @@
 
 #include "base/TextCodec.h"
 #include "store/Database.h"
+#include "store/Listeners.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace rilo {
 namespace {
 
 SettingsEffects* g_effects = nullptr;
-std::vector<SettingsListener*> g_listeners;
+
+ListenerList<SettingsListener>& Listeners() {
+    static ListenerList<SettingsListener> listeners;
+    return listeners;
+}
 
 // What the last load or save stored, so each save announces only what changed.
 SettingsRecord& Stored() {
@@ -65,19 +69,24 @@ const char kSaveSql[] =
     "s_traytimecolor = ?, s_trayweekcolor = ?, s_traydatecolor = ?, s_traydefaultcolor = ?, "
     "s_showdatetray = ?, s_dateindesktop = ?, s_traydatetype = ?";
 
+// Every effect of the record, at start and after each save alike.
+void ApplyEffects(const SettingsRecord& s, SettingsSaveOutcome* outcome) {
+    if (!g_effects) return;
+    outcome->autostartApplied = g_effects->ApplyAutostart(s.s_autostart != 0, &outcome->autostartError);
+    g_effects->SetTrayColors(static_cast<std::uint32_t>(s.s_traydatetype), s.s_traydefaultcolor,
+                             static_cast<std::uint32_t>(s.s_traytimecolor),
+                             static_cast<std::uint32_t>(s.s_trayweekcolor),
+                             static_cast<std::uint32_t>(s.s_traydatecolor));
+    g_effects->SetTime12(s.s_play12 == 1 ? 1 : 0);
+}
+
 }  // namespace
 
 void SetSettingsEffects(SettingsEffects* effects) { g_effects = effects; }
 
-void AddSettingsListener(SettingsListener* listener) {
-    if (listener && std::find(g_listeners.begin(), g_listeners.end(), listener) == g_listeners.end()) {
-        g_listeners.push_back(listener);
-    }
-}
+void AddSettingsListener(SettingsListener* listener) { Listeners().Add(listener); }
 
-void RemoveSettingsListener(SettingsListener* listener) {
-    g_listeners.erase(std::remove(g_listeners.begin(), g_listeners.end(), listener), g_listeners.end());
-}
+void RemoveSettingsListener(SettingsListener* listener) { Listeners().Remove(listener); }
 
 SettingsRecord& Settings() {
     static SettingsRecord record;
@@ -117,24 +126,20 @@ int SaveSettings(SettingsSaveOutcome* outcome) {
                    s.s_dateindesktop, s.s_traydatetype});
     SettingsSaveOutcome result;
     result.stored = ok == 1;
-    if (g_effects) {
-        result.autostartApplied = g_effects->ApplyAutostart(s.s_autostart != 0, &result.autostartError);
-        g_effects->SetTrayColors(static_cast<std::uint32_t>(s.s_traydatetype), s.s_traydefaultcolor,
-                                 static_cast<std::uint32_t>(s.s_traytimecolor),
-                                 static_cast<std::uint32_t>(s.s_trayweekcolor),
-                                 static_cast<std::uint32_t>(s.s_traydatecolor));
-    }
+    ApplyEffects(s, &result);
     const SettingsRecord before = Stored();
     Stored() = s;
-    // A copy: a listener's window may go (and unsubscribe) while it is told.
-    const std::vector<SettingsListener*> listeners = g_listeners;
-    for (SettingsListener* listener : listeners) {
-        if (std::find(g_listeners.begin(), g_listeners.end(), listener) != g_listeners.end()) {
-            listener->OnSettingsChanged(before, Stored());
-        }
-    }
+    const SettingsRecord& after = Stored();
+    Listeners().TellEach([&](SettingsListener& listener) { listener.OnSettingsChanged(before, after); });
     if (outcome) *outcome = result;
     return ok;
+}
+
+bool ApplySettingsEffects(std::string* autostartError) {
+    SettingsSaveOutcome applied;
+    ApplyEffects(Settings(), &applied);
+    if (autostartError) *autostartError = applied.autostartError;
+    return applied.autostartApplied;
 }
 
 SettingsSaveOutcome ChangeSettings(const SettingsRecord& next) {

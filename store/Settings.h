@@ -35,8 +35,8 @@ struct SettingsRecord {
 
 constexpr std::size_t kBackPictureMaxBytes = 259;
 
-// What a save hands on outside the database: the start-with-Windows entry and the
-// taskbar clock's colours. The Windows program installs the real one.
+// What the settings change outside the database: the start-with-Windows entry and the taskbar
+// clock's colours and hour form. The Windows program installs the real one.
 class SettingsEffects {
 public:
     virtual ~SettingsEffects() = default;
@@ -44,6 +44,7 @@ public:
     virtual bool ApplyAutostart(bool enabled, std::string* error) = 0;
     virtual void SetTrayColors(std::uint32_t dateType, std::int32_t useDefaultColor, std::uint32_t timeColor,
                                std::uint32_t weekColor, std::uint32_t dateColor) = 0;
+    virtual void SetTime12(int use12Hour) = 0;  // 1 for the 12-hour form (s_play12 == 1)
 };
 void SetSettingsEffects(SettingsEffects* effects);  // nullptr: saves change only the row
 
@@ -64,12 +65,18 @@ struct SettingsSaveOutcome {
     std::string autostartError;   // GBK, set when autostartApplied is false
 };
 
+// Read everywhere; changed in memory only where a change waits for the next save (the mini
+// clock's hand colours). Every stored change goes through ChangeSettings.
 SettingsRecord& Settings();
 void LoadSettings();
+// Hands the loaded record to the effects, once at start: what a save hands on, with nothing
+// stored and no listener told. False (with the error) when the start entry was refused.
+bool ApplySettingsEffects(std::string* autostartError = nullptr);
 // Writes the whole record; returns 1 when the row was written. The effects run either way,
 // then every listener hears of the change since the previous save.
 int SaveSettings(SettingsSaveOutcome* outcome = nullptr);
-// The settings dialog's path: `next` becomes the record and is saved as above.
+// The one door for a stored change: `next` becomes the record and is saved as above. A window
+// that made the change reacts to it in its listener, as every other window does.
 SettingsSaveOutcome ChangeSettings(const SettingsRecord& next);
 
 // The values a settings dialog can show: flags as 0 or 1, the tray's date type 0 ... 2. A

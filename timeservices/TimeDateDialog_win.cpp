@@ -109,8 +109,7 @@ std::vector<TimeZoneEntry> LoadTimeZones() {
     return zones;
 }
 
-CTimeDateDialog::CTimeDateDialog(Time12Setter setTime12, HWND parent)
-    : CDialog(IDD_TIMEDATE, parent), setTime12_(std::move(setTime12)) {}
+CTimeDateDialog::CTimeDateDialog(HWND parent) : CDialog(IDD_TIMEDATE, parent) {}
 
 CTimeDateDialog::~CTimeDateDialog() {
     // Bounded by the clients' time limits; the thread is never killed.
@@ -204,11 +203,10 @@ bool CTimeDateDialog::SetChosenZone(int index) {
 }
 
 bool CTimeDateDialog::ApplyTimeDateSettings() {
-    const int use12 = GetCheck(Hwnd(), IDC_TIMEDATE_12HOUR);
-    if (setTime12_) setTime12_(use12);
-    SettingsRecord& s = Settings();
-    s.s_synctime = GetCheck(Hwnd(), IDC_TIMEDATE_AUTOSYNC);
-    s.s_play12 = use12;
+    // The hour form reaches the taskbar clock with the settings' effects.
+    SettingsRecord next = Settings();
+    next.s_synctime = GetCheck(Hwnd(), IDC_TIMEDATE_AUTOSYNC);
+    next.s_play12 = GetCheck(Hwnd(), IDC_TIMEDATE_12HOUR);
     bool ok = true;
     if (edited_) ok = SetClockFromFields() && ok;
     holding_ = edited_ = false;
@@ -217,8 +215,7 @@ bool CTimeDateDialog::ApplyTimeDateSettings() {
         ok = SetChosenZone(chosen) && ok;
     }
     FollowClock();
-    SettingsSaveOutcome outcome;
-    SaveSettings(&outcome);
+    const SettingsSaveOutcome outcome = ChangeSettings(next);
     if (!outcome.stored) {
         ShowError(Hwnd(), "设置没有保存到数据文件, 这些设置在下次启动时将会丢失", MB_ICONSTOP);
         ok = false;
@@ -307,8 +304,8 @@ INT_PTR CTimeDateDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     return CDialog::HandleMessage(message, wParam, lParam);
 }
 
-INT_PTR ShowTimeDateDialog(HWND owner, Time12Setter setTime12) {
-    CTimeDateDialog dialog(std::move(setTime12), owner);
+INT_PTR ShowTimeDateDialog(HWND owner) {
+    CTimeDateDialog dialog(owner);
     return dialog.DoModal();
 }
 

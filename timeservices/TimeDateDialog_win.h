@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,12 +22,9 @@ constexpr UINT_PTR kTimeDateClockTimer = 1004;
 // furthest west first; the table takes as many zones as the database holds.
 std::vector<TimeZoneEntry> LoadTimeZones();
 
-// Hands the 12-hour choice to the taskbar clock.
-using Time12Setter = std::function<void(int use12Hour)>;
-
 class CTimeDateDialog : public CDialog {
 public:
-    CTimeDateDialog(Time12Setter setTime12, HWND parent = nullptr);
+    explicit CTimeDateDialog(HWND parent = nullptr);
     ~CTimeDateDialog() override;  // waits for a synchronisation still under way
 
     // Stores the check boxes, then sets the clock when the fields were edited and the zone when
@@ -52,7 +48,6 @@ private:
     bool SetClockFromFields();
     bool SetChosenZone(int index);
 
-    Time12Setter setTime12_;
     CDateTimePicker date_, time_;
     std::vector<TimeZoneEntry> zones_;
     int appliedZone_ = -1;        // the entry the system runs in, as far as the dialog knows
@@ -65,6 +60,6 @@ private:
 };
 
 // Runs the dialog modally.
-INT_PTR ShowTimeDateDialog(HWND owner, Time12Setter setTime12);
+INT_PTR ShowTimeDateDialog(HWND owner);
 
 }  // namespace rilo

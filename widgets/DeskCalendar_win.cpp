@@ -33,12 +33,18 @@ CDeskCalendarWnd::CDeskCalendarWnd(DeskCalendarEnvironment environment) : enviro
     SetFrame(::GetSysColor(COLOR_INFOTEXT), 1, 1);
     bodyFont_ = PointFont(9, Wide("宋体").c_str());
     AddSettingsListener(this);
+    AddRecordsListener(this);
 }
 
 // The window goes while the object is whole, so WM_DESTROY still stores "DeskPos".
 CDeskCalendarWnd::~CDeskCalendarWnd() {
+    RemoveRecordsListener(this);
     RemoveSettingsListener(this);
     DestroyWindowObject();
+}
+
+void CDeskCalendarWnd::OnRecordsChanged(RecordKind kind) {
+    if (kind == RecordKind::Festivals || kind == RecordKind::Reminders) RedrawDeskCalendar();
 }
 
 void CDeskCalendarWnd::OnSettingsChanged(const SettingsRecord& before, const SettingsRecord& after) {
@@ -67,11 +73,7 @@ bool CDeskCalendarWnd::Create() {
     drawer_.SetLinkTarget(Hwnd(), kDeskLinkMessage, 0);
     SetDeskTransparency(Settings().s_desktransparency);
     ::SetTimer(Hwnd(), kDeskDateTimer, 5000, nullptr);
-    if (onTop_) {
-        StayOnTop();
-    } else {
-        EmbedInDesktop();
-    }
+    Place(onTop_);  // as stored: nothing to store
     return true;
 }
 
@@ -113,21 +115,32 @@ int CDeskCalendarWnd::SetDeskTransparency(int level) {
     return SetWidgetTransparency(Hwnd(), environment_.layered, kTransparencyKey, level);
 }
 
-void CDeskCalendarWnd::StayOnTop() {
-    onTop_ = true;
-    ::SetParent(Hwnd(), nullptr);
-    ::SetWindowPos(Hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    Settings().s_dateindesktop = 0;
-    SaveSettings();
-}
-
-void CDeskCalendarWnd::EmbedInDesktop() {
-    onTop_ = false;
+void CDeskCalendarWnd::Place(bool onTop) {
+    onTop_ = onTop;
+    if (onTop) {
+        ::SetParent(Hwnd(), nullptr);
+        ::SetWindowPos(Hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return;
+    }
     ::SetWindowPos(Hwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     // Without a shell desktop window it stays a plain, not topmost window.
     if (HWND desktop = ::FindWindowW(L"Progman", L"Program Manager")) ::SetParent(Hwnd(), desktop);
-    Settings().s_dateindesktop = 1;
-    SaveSettings();
+}
+
+void CDeskCalendarWnd::StayOnTop() {
+    Place(true);
+    StoreSetting(&SettingsRecord::s_dateindesktop, 0);
+}
+
+void CDeskCalendarWnd::EmbedInDesktop() {
+    Place(false);
+    StoreSetting(&SettingsRecord::s_dateindesktop, 1);
+}
+
+void CDeskCalendarWnd::StoreSetting(std::int32_t SettingsRecord::*field, std::int32_t value) {
+    SettingsRecord next = Settings();
+    next.*field = value;
+    ChangeSettings(next);  // skin and transparency are taken up in OnSettingsChanged
 }
 
 void CDeskCalendarWnd::RedrawDeskCalendar() {
@@ -277,11 +290,9 @@ void CDeskCalendarWnd::OnCommand(int id) {
     } else if (id == ID_DESK_EMBED) {
         EmbedInDesktop();
     } else if (id >= kDeskTransparencyFirstId && id <= kDeskTransparencyLastId) {
-        Settings().s_desktransparency = id - kDeskTransparencyFirstId;
-        SaveSettings();  // the calendar takes it up as every window does
+        StoreSetting(&SettingsRecord::s_desktransparency, id - kDeskTransparencyFirstId);
     } else if (id >= kDeskSkinFirstId && id <= kDeskSkinLastId) {
-        Settings().s_deskskin = id - kDeskSkinFirstId;
-        SaveSettings();
+        StoreSetting(&SettingsRecord::s_deskskin, id - kDeskSkinFirstId);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "reminders/Reminders.h"
 #include "render/HtmlDrawer_win.h"
+#include "store/RecordsListener.h"
 #include "store/Settings.h"
 #include "ui/Gdi_win.h"
 #include "ui/Window_win.h"
@@ -20,7 +21,9 @@ namespace rilo {
 constexpr UINT_PTR kDeskDateTimer = 5000;
 constexpr UINT kDeskLinkMessage = 0x8100;
 constexpr UINT kDeskHoverMessage = 1225;
-constexpr UINT kDeskRedrawMessage = WM_USER + 3000;  // 4024: a reminder was saved
+// 4024: redraw from what the collections hold (the calendar also redraws on its own when
+// festivals or reminders are stored).
+constexpr UINT kDeskRedrawMessage = WM_USER + 3000;
 constexpr int kDeskMargin = 12;
 constexpr int kDeskCorner = 16;
 
@@ -31,7 +34,7 @@ struct DeskCalendarEnvironment {
     std::function<void(HWND owner, const ReminderRecord& reminder)> editReminder;
 };
 
-class CDeskCalendarWnd : public CWindow, public SettingsListener {
+class CDeskCalendarWnd : public CWindow, public SettingsListener, public RecordsListener {
 public:
     // Today and the shown day from the current clock; skin s_deskskin; on top unless
     // s_dateindesktop.
@@ -57,6 +60,8 @@ public:
     int SetDeskTransparency(int level);
     // Skin and transparency as stored by anyone.
     void OnSettingsChanged(const SettingsRecord& before, const SettingsRecord& after) override;
+    // Festivals and reminders as stored by anyone.
+    void OnRecordsChanged(RecordKind kind) override;
     void ApplyDeskSkin(int number);
     void StayOnTop();
     void EmbedInDesktop();
@@ -88,6 +93,10 @@ private:
     void FillGradient(HDC dc, int width, int height) const;
     void OnLink(const char* target);
     void OnCommand(int id);
+    // The stay style alone, without storing it.
+    void Place(bool onTop);
+    // Stores one changed setting through the settings' door.
+    void StoreSetting(std::int32_t SettingsRecord::*field, std::int32_t value);
     void ShowContextMenu(POINT client);
     void RestorePosition();
 

@@ -233,7 +233,9 @@ void CMiniClockWnd::ChangeSkin(int position) {
         WindowDC dc(Hwnd());
         BuildClockRegion(dc.get());
     }
-    SaveSettings();
+    SettingsRecord next = Settings();
+    next.s_clockskin = skin->id;
+    ChangeSettings(next);
     lastSecond_ = -1;
     SYSTEMTIME now;
     ::GetLocalTime(&now);
@@ -268,9 +270,9 @@ void CMiniClockWnd::OnCommand(int id) {
         break;
     }
     if (const int level = TransparencyLevelOfCommand(id); level >= 0) {
-        s.s_clocktransparency = level;
-        SetClockTransparency(level);
-        SaveSettings();
+        SettingsRecord next = s;
+        next.s_clocktransparency = level;
+        ChangeSettings(next);  // taken up in OnSettingsChanged
     } else if (const int position = SkinPositionOfCommand(id); position >= 0) {
         ChangeSkin(position);
     }

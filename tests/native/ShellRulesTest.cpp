@@ -226,12 +226,9 @@ TEST(ShellCommandTableTest, WhatIsShownAgainAfterADialogCloses) {
         int id;
         unsigned refresh;
     } cases[] = {
-        {"节日设置 shows festivals in the grid, the today line and the desktop calendar", ID_MENU_FESTIVALS,
-         kRefreshGrid | kRefreshTodayLine | kRefreshDeskCalendar},
-        {"编辑节日 from the tray shows them the same", ID_TRAY_FESTIVALS,
-         kRefreshGrid | kRefreshTodayLine | kRefreshDeskCalendar},
-        {"reminders show in the grid, the today line and the desktop calendar", ID_TRAY_REMINDERS,
-         kRefreshGrid | kRefreshTodayLine | kRefreshDeskCalendar},
+        {"festivals reach the windows as they are stored", ID_MENU_FESTIVALS, kRefreshNothing},
+        {"from the tray as well", ID_TRAY_FESTIVALS, kRefreshNothing},
+        {"reminders reach the windows as they are stored", ID_TRAY_REMINDERS, kRefreshNothing},
         {"a new clock date moves today everywhere", ID_MENU_TIMEDATE,
          kRefreshGrid | kRefreshTodayLine | kRefreshDeskCalendar | kRefreshTrayText},
         {"settings reach the windows when stored", ID_TRAY_SETTINGS, kRefreshNothing},

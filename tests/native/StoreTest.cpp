@@ -300,9 +300,11 @@ public:
         colors = {type, static_cast<std::uint32_t>(useDefault), time, week, date};
         ++colorCalls;
     }
+    void SetTime12(int use12Hour) override { time12.push_back(use12Hour); }
     std::vector<bool> autostart;
     std::vector<std::uint32_t> colors;
     int colorCalls = 0;
+    std::vector<int> time12;
 };
 
 TEST(Settings, SaveWritesEveryFieldAndHandsOnTheEffects) {
@@ -398,6 +400,67 @@ TEST(Settings, EveryStoredChangeReachesEveryListenerWithWhatWasStoredBefore) {
     RemoveSettingsListener(&grid);
     RemoveSettingsListener(&clock);
     SetSettingsEffects(nullptr);
+}
+
+// The start hands the loaded record to the effects once, through the same object a save uses;
+// each later change goes through the one door and is told once.
+TEST(Settings, TheStartAppliesEveryEffectOnceAndEachChangeIsToldOnce) {
+    MainDatabaseFixture db;
+    ASSERT_EQ(ExecuteStatement("UPDATE system SET s_autostart = 1, s_play12 = 1, s_traydatetype = 1, "
+                               "s_traydefaultcolor = 0, s_traytimecolor = 255, s_trayweekcolor = 65280, "
+                               "s_traydatecolor = 16711680"),
+              1);
+    RecordingEffects effects;
+    SetSettingsEffects(&effects);
+    RecordingListener window;
+    AddSettingsListener(&window);
+    LoadSettings();
+    EXPECT_TRUE(effects.autostart.empty()) << "loading alone changes nothing outside";
+    EXPECT_EQ(effects.colorCalls, 0);
+
+    std::string error;
+    EXPECT_TRUE(ApplySettingsEffects(&error));
+    EXPECT_EQ(effects.autostart, std::vector<bool>{true});
+    EXPECT_EQ(effects.colors, (std::vector<std::uint32_t>{1, 0, 255, 65280, 16711680}));
+    EXPECT_EQ(effects.colorCalls, 1);
+    EXPECT_EQ(effects.time12, std::vector<int>{1});
+    EXPECT_TRUE(window.changes.empty()) << "nothing was stored";
+
+    // The hour form of the time dialog, then the grid lines of the settings dialog: each told
+    // once, each handing every effect on once more.
+    struct Change {
+        const char* name;
+        std::int32_t SettingsRecord::*field;
+        std::int32_t value;
+        int time12;
+    } changes[] = {
+        {"24-hour form", &SettingsRecord::s_play12, 0, 0},
+        {"grid lines", &SettingsRecord::s_gridline, 0, 0},
+        {"a stored 2 is no 12-hour form", &SettingsRecord::s_play12, 2, 0},
+        {"12-hour form", &SettingsRecord::s_play12, 1, 1},
+    };
+    std::vector<int> time12 = effects.time12;
+    for (const Change& c : changes) {
+        const std::size_t told = window.changes.size();
+        SettingsRecord next = Settings();
+        next.*c.field = c.value;
+        EXPECT_TRUE(ChangeSettings(next).stored) << c.name;
+        ASSERT_EQ(window.changes.size(), told + 1) << c.name;
+        EXPECT_EQ(window.changes.back().second.*c.field, c.value) << c.name;
+        time12.push_back(c.time12);
+        EXPECT_EQ(effects.time12, time12) << c.name;
+        EXPECT_EQ(effects.autostart.size(), time12.size()) << c.name;
+        EXPECT_EQ(effects.colorCalls, static_cast<int>(time12.size())) << c.name;
+    }
+
+    // A refused start entry at start is told to the caller.
+    effects.refuseAutostart = true;
+    EXPECT_FALSE(ApplySettingsEffects(&error));
+    EXPECT_EQ(error, "无法写入开机自动启动项");
+    RemoveSettingsListener(&window);
+    SetSettingsEffects(nullptr);
+    // Without effects the start hands nothing on and fails nothing.
+    EXPECT_TRUE(ApplySettingsEffects());
 }
 
 TEST(Settings, TheDialogShowsTheNearestChoiceAndRefusesValuesItCannotShow) {

@@ -290,6 +290,7 @@ TEST_F(FestivalDialogsTest, OneFestivalOfEachTypeIsAddedListedStoredAndShownAtOn
 
         // The fourth Sunday of January, low, hidden at first and then shown.
         Click(list, IDC_FESTLIST_WEEKDAY);
+        ValidateRect(grid, nullptr);  // drawn: only the next stored festival can make it draw again
         EXPECT_TRUE(InEditor(list, ID_FESTIVAL_ADD, [](HWND editor) {
             EXPECT_FALSE(IsWindowVisible(GetDlgItem(editor, IDC_FESTEDIT_DAY)));
             EXPECT_TRUE(IsWindowVisible(GetDlgItem(editor, IDC_FESTEDIT_WEEKNUMBER)));
@@ -300,7 +301,6 @@ TEST_F(FestivalDialogsTest, OneFestivalOfEachTypeIsAddedListedStoredAndShownAtOn
         }));
         ASSERT_EQ(Rows(list), 1);
         EXPECT_EQ(RowText(list, 0), "测试星期|1990|星期|每年 01 月 第 4 个星期日|低|有效");
-        ValidateRect(grid, nullptr);
         SendMessageW(list, WM_CLOSE, 0, 0);
     });
     EXPECT_TRUE(prompts_.asked.empty());

@@ -366,11 +366,23 @@ std::string SolidBmp(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t 
     return f;
 }
 
+// Stands for the other windows that show settings.
+struct StoredSettings : SettingsListener {
+    StoredSettings() { AddSettingsListener(this); }
+    ~StoredSettings() override { RemoveSettingsListener(this); }
+    void OnSettingsChanged(const SettingsRecord&, const SettingsRecord& after) override { stored.push_back(after); }
+    std::vector<SettingsRecord> stored;
+};
+
 TEST_F(MonthViewPanel, BackgroundPicture) {
+    Panel();
+    StoredSettings others;  // each command below stores once
     // No picture yet: the toggle leaves it off.
     Settings().s_showpicture = 1;
     Panel().TogglePicture();
     EXPECT_EQ(Settings().s_showpicture, 0);
+    ASSERT_EQ(others.stored.size(), 1u);
+    EXPECT_EQ(others.stored.back().s_showpicture, 0);
 
     // A built-in picture that is not there switches it off and clears the path.
     Settings().s_backpicture = "old";
@@ -392,6 +404,9 @@ TEST_F(MonthViewPanel, BackgroundPicture) {
     Panel().TogglePicture();
     EXPECT_EQ(Settings().s_showpicture, 0);
     EXPECT_EQ(Drawn().At(200, 340), kWhite);
+    ASSERT_EQ(others.stored.size(), 4u);
+    EXPECT_EQ(others.stored[2].s_showpicture, 1);
+    EXPECT_EQ(others.stored[2].s_backpicture, Settings().s_backpicture);
 }
 
 }  // namespace

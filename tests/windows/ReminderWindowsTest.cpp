@@ -23,6 +23,7 @@
 #include "resources/resource.h"
 #include "shell/MainDialog_win.h"
 #include "store/Database.h"
+#include "store/RecordsListener.h"
 #include "tests/support/ModalDriver_win.h"
 #include "tests/support/RecordingActions_win.h"
 #include "tests/support/RecordingPrompts_win.h"
@@ -52,6 +53,15 @@ bool PumpUntil(const std::function<bool()>& done, DWORD limitMs = 3000) {
     }
     return true;
 }
+
+// Counts the reminder changes the store announces, as a calendar view hears them.
+class ReminderChanges : public RecordsListener {
+public:
+    ReminderChanges() { AddRecordsListener(this); }
+    ~ReminderChanges() override { RemoveRecordsListener(this); }
+    void OnRecordsChanged(RecordKind kind) override { count += kind == RecordKind::Reminders; }
+    int count = 0;
+};
 
 struct TitleSearch {
     std::wstring title;
@@ -443,15 +453,15 @@ TEST_F(ReminderWindowsTest, ModifyEditsTheRowSelectedNowEvenAfterARefill) {
         Click(dialog, IDC_REMLIST_DELETE);
         SendMessageW(dialog, WM_CLOSE, 0, 0);
     });
-    int changes = 0;
-    CReminderListDialog dialog(nullptr, [&] { ++changes; });
+    ReminderChanges changes;
+    CReminderListDialog dialog;
     dialog.DoModal();
     ASSERT_TRUE(list.Ran());
     EXPECT_EQ(editedSubject, "丙");
     EXPECT_EQ(Row(c).subject, "丙改");
     EXPECT_EQ(Row(a).subject, "甲");
     EXPECT_EQ(Row(b).subject, "乙");
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(changes.count, 1);
     EXPECT_TRUE(prompts_.asked.empty());
 }
 
@@ -679,12 +689,22 @@ TEST_F(ReminderWindowsTest, SavingAReminderDeletedMeanwhileKeepsTheEditorOpen) {
 }
 
 TEST_F(ReminderWindowsTest, TheDesktopCalendarsReminderLinkOpensTheEditor) {
+    // Noon: the reminder an hour later lies on the day the calendar shows.
+    ManualClock noon(LocalTime(2024, 5, 20, 12, 0));
+    SetCurrentClock(&noon);
     MakeMain();
     ReminderRecord r = NewReminderDefaults(Now() + 3600);
     r.subject = "桌面上的";
     ASSERT_EQ(AddReminder(r), 1);
     HWND desk = main_->DeskCalendar()->Hwnd();
     ASSERT_NE(desk, nullptr);
+    const auto deskShows = [this](const std::string& text) {
+        for (const LayoutItem& item : main_->DeskCalendar()->CurrentLayout().items) {
+            if (item.text.find(text) != std::string::npos) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(deskShows("桌面上的")) << "added after the calendar was drawn, it shows at once";
     const std::string link = std::to_string(3000 + r.id);
     SendMessageW(desk, kDeskLinkMessage, reinterpret_cast<WPARAM>(link.c_str()), 0);
     HWND editor = Shown("提醒信息");
@@ -694,12 +714,15 @@ TEST_F(ReminderWindowsTest, TheDesktopCalendarsReminderLinkOpensTheEditor) {
     Click(editor, IDC_REMEDIT_SAVE);
     EXPECT_FALSE(IsWindow(editor));
     EXPECT_EQ(Row(r.id).subject, "改过的");
+    EXPECT_TRUE(deskShows("改过的")) << "the calendar redraws after a save from its own link";
+    EXPECT_FALSE(deskShows("桌面上的"));
     // Closed without saving, a second one goes as well.
     SendMessageW(desk, kDeskLinkMessage, reinterpret_cast<WPARAM>(link.c_str()), 0);
     editor = Shown("提醒信息");
     ASSERT_NE(editor, nullptr);
     SendMessageW(editor, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(editor));
+    SetCurrentClock(nullptr);
 }
 
 TEST_F(ReminderWindowsTest, TheListFillsFiveThousandRemindersInOneRead) {

@@ -14,6 +14,7 @@
 #include "shell/ClockHook_win.h"
 #include "shell/HostFrame_win.h"
 #include "shell/MainDialog_win.h"
+#include "shell/SettingsEffects_win.h"
 #include "store/Settings.h"
 #include "tests/support/DibCanvas_win.h"
 #include "tests/support/RecordingActions_win.h"
@@ -126,14 +127,20 @@ TEST_F(ShellMainWindowTest, AMissingClockSkinIsReportedAndTheStartGoesOn) {
     EXPECT_FALSE(IsWindowVisible(hwnd));
 }
 
-// The taskbar clock's 12-hour form is a setting of the time dialog; a restart keeps it.
+// The taskbar clock's 12-hour form is a setting of the time dialog; a restart keeps it. The
+// program's start hands it on with the other effects, and the main window adds nothing.
 TEST_F(ShellMainWindowTest, TheTaskbarClockGetsTheStoredHourFormAtStart) {
+    ProgramSettingsEffects effects(L"C:\\rilo\\RiloCalendar.exe");
+    SetSettingsEffects(&effects);
     for (int stored : {1, 0}) {
+        Settings().s_autostart = 0;
         Settings().s_play12 = stored;
         hook.time12.clear();
+        ApplySettingsEffects();
         Make();
         EXPECT_EQ(hook.time12, std::vector<int>{stored});
     }
+    SetSettingsEffects(nullptr);
 }
 
 TEST_F(ShellMainWindowTest, StartsHiddenWithRoundedCornersFromTheFramePictures) {

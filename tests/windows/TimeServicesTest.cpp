@@ -21,6 +21,7 @@
 #include "resources/resource.h"
 #include "shell/ClockHook_win.h"
 #include "shell/MainDialog_win.h"
+#include "shell/SettingsEffects_win.h"
 #include "store/Database.h"
 #include "store/Settings.h"
 #include "tests/support/ModalDriver_win.h"
@@ -142,8 +143,11 @@ protected:
         saved_ = Settings();
         SetSystemActions(&actions_);
         SetClockHook(&hook_);
-        ASSERT_EQ(ExecuteStatement("UPDATE system SET s_synctime = 1, s_play12 = 0"), 1);
+        ASSERT_EQ(ExecuteStatement("UPDATE system SET s_synctime = 1, s_play12 = 0, s_autostart = 0"), 1);
+        // As the program starts: the settings and their effects, then the main window.
+        SetSettingsEffects(&effects_);
         LoadSettings();
+        ApplySettingsEffects();
         main_ = std::make_unique<CMainDialog>(nullptr, L"C:\\rilo\\", ShellAddresses{});
         mainWindow_ = main_->CreateModeless();
         prompts_.asked.clear();  // the start says the test's folder has no clock skins
@@ -151,6 +155,7 @@ protected:
     void TearDown() override {
         main_.reset();
         BuildTimeServers("");
+        SetSettingsEffects(nullptr);
         SetClockHook(nullptr);
         SetSystemActions(nullptr);
         Settings() = saved_;
@@ -176,6 +181,7 @@ protected:
     test::ScopedPrompts prompts_;
     test::RecordingSystemActions actions_;
     Time12Recorder hook_;
+    ProgramSettingsEffects effects_{L"C:\\rilo\\RiloCalendar.exe"};
     std::unique_ptr<CMainDialog> main_;
     HWND mainWindow_ = nullptr;
 
@@ -237,7 +243,7 @@ TEST_F(TimeDateDialogTest, ListsEveryZoneOfTheRegistryAndAppliesTheChosenZonesOw
         EXPECT_TRUE(IsWindowVisible(dialog)) << "应用 keeps the dialog open";
         Click(dialog, IDC_TIMEDATE_CLOSE);
     });
-    // The stored form at the main window's start, then one per 应用.
+    // The stored form at the program's start, then one per 应用.
     EXPECT_EQ(hook_.calls, (std::vector<int>{0, 0, 1, 1}));
     EXPECT_EQ(Stored("s_play12"), 1);
     EXPECT_EQ(Stored("s_synctime"), 0);

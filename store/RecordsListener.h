@@ -1,0 +1,22 @@
+// Records announce their changes: a window that shows records subscribes and redraws when told,
+// so no dialog refreshes other windows by hand.
+#pragma once
+
+namespace rilo {
+
+enum class RecordKind { Reminders, Festivals, Notes, Cities };
+
+class RecordsListener {
+public:
+    virtual ~RecordsListener() = default;
+    // After a write of `kind` took effect: the table and the collection hold the change.
+    virtual void OnRecordsChanged(RecordKind kind) = 0;
+};
+void AddRecordsListener(RecordsListener* listener);
+void RemoveRecordsListener(RecordsListener* listener);
+
+// The stores call this after an add, update or delete that changed a row or the collection; a
+// refused write changed neither and announces nothing.
+void RaiseRecordsChanged(RecordKind kind);
+
+}  // namespace rilo
