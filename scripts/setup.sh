@@ -144,6 +144,18 @@ if [ ! -f "$WINEPREFIX/.rilo-ready-3" ]; then
     touch "$WINEPREFIX/.rilo-ready-3"
 fi
 
+if [ ! -f "$WINEPREFIX/.rilo-ready-4" ]; then
+    say "turning off the crash debugger in the Wine prefix"
+    # With Wine's debugger attached, a program that crashes ends with status 0 and its test
+    # counts as passed; without one it ends with an error status.
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d "" \
+        /f >/dev/null 2>&1
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /t REG_SZ /d 0 \
+        /f >/dev/null 2>&1
+    wineserver -w || true
+    touch "$WINEPREFIX/.rilo-ready-4"
+fi
+
 # 6. The English and the Chinese locale of the display-language test, compiled into the build
 #    (LOCPATH), so the machine's own locale settings stay as they are.
 LOCALES="$DEPS/locale"
