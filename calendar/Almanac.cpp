@@ -18,9 +18,38 @@ constexpr int kMansionOfJiaZiDay = 2;
 
 constexpr int kLiChun = 2, kXiaZhi = 11, kLiQiu = 14, kDongZhi = 23;
 
+// A day's almanac reads the terms of its year and of the year before; the dump and the month
+// views ask for day after day of one year, so the last two years' instants are kept.
+struct TermYears {
+    int year = 0;  // instants[1] holds `year`, instants[0] the year before; 0 = empty
+    std::int64_t instants[2][24];
+    std::int64_t days[2][24];  // the day numbers of those instants
+};
+thread_local TermYears termYears;
+
+const TermYears& TermsOf(int year) {
+    TermYears& c = termYears;
+    if (c.year == 0 || (year != c.year && year != c.year - 1)) {
+        for (int k = 0; k < 2; ++k) {
+            for (int i = 0; i < 24; ++i) {
+                const std::int64_t t = SolarTermInstant(year - 1 + k, i);
+                c.instants[k][i] = t;
+                c.days[k][i] = t >= 0 ? t / 1440 : -((-t + 1439) / 1440);
+            }
+        }
+        c.year = year;
+    }
+    return c;
+}
+
+std::int64_t Instant(int year, int index) {
+    const TermYears& c = TermsOf(year);
+    return c.instants[year - c.year + 1][index];
+}
+
 std::int64_t TermDayNumber(int year, int index) {
-    const std::int64_t t = SolarTermInstant(year, index);
-    return t >= 0 ? t / 1440 : -((-t + 1439) / 1440);
+    const TermYears& c = TermsOf(year);
+    return c.days[year - c.year + 1][index];
 }
 
 // The 节 in force at local minute `t` of Gregorian month `month` of `year`: its term index
@@ -28,7 +57,7 @@ std::int64_t TermDayNumber(int year, int index) {
 void JieAt(int year, int month, std::int64_t t, int* index, int* termYear) {
     *index = 2 * (month - 1);
     *termYear = year;
-    if (t >= SolarTermInstant(year, *index)) return;
+    if (t >= Instant(year, *index)) return;
     if (month == 1) {
         *index = 22;
         *termYear = year - 1;
@@ -49,7 +78,7 @@ int MonthPillarAtMinute(int year, int month, std::int64_t t) {
 }
 
 int YearPillarAtMinute(int year, std::int64_t t) {
-    const int liChunYear = t >= SolarTermInstant(year, kLiChun) ? year : year - 1;
+    const int liChunYear = t >= Instant(year, kLiChun) ? year : year - 1;
     return Mod(liChunYear - 4, 60);
 }
 
@@ -112,7 +141,10 @@ AlmanacDay AlmanacOf(int year, int month, int day) {
     const int stem = PillarStem(a.dayPillar), branch = PillarBranch(a.dayPillar);
     // A 节 day belongs wholly to its new month for the officers (so the officer of the day
     // before repeats on it).
-    const int monthBranch = PillarBranch(MonthPillarAtMinute(year, month, n * 1440 + 1439));
+    const std::int64_t jie = Instant(year, 2 * (month - 1));
+    const int monthBranch = PillarBranch(jie > noon && jie < (n + 1) * 1440
+                                             ? MonthPillarAtMinute(year, month, n * 1440 + 1439)
+                                             : a.monthPillar);
     a.officer = Mod(branch - monthBranch, 12);
     a.spirit = Mod(branch - (8 + 2 * (monthBranch % 6)), 12);
     a.mansion = Mod(n - kJiaZiDay + kMansionOfJiaZiDay, 28);
@@ -156,7 +188,7 @@ AlmanacDay AlmanacOf(int year, int month, int day) {
     a.pentad = index * 3 + static_cast<int>(since / 5 < 2 ? since / 5 : 2);
     if (since == 0) {
         a.term = index + 1;
-        a.termMinute = SolarTermMinute(termYear, index);
+        a.termMinute = static_cast<int>(Instant(termYear, index) - n * 1440);
     }
 
     DayActivities(a.dayPillar, a.officer, a.spirit, &a.yi, &a.ji);

@@ -244,70 +244,6 @@ private:
     std::string empty_;
 };
 
-// The almanac's names in UTF-8, converted once.
-class AlmanacTexts {
-public:
-    AlmanacTexts() {
-        for (int i = 0; i < 60; ++i) pillars_[i] = GbkToUtf8(PillarName(i));
-        for (int i = 0; i < 60; ++i) {
-            pengZu_[i] = GbkToUtf8(std::string(PengZuStemTaboos[PillarStem(i)]) + " " +
-                                   PengZuBranchTaboos[PillarBranch(i)]);
-        }
-        Convert(OfficerNames, officers_);
-        Convert(DaySpiritNames, spirits_);
-        Convert(MansionNames, mansions_);
-        Convert(ZodiacAnimals, animals_);
-        Convert(ShaNames, sha_);
-        Convert(DirectionNames, directions_);
-        Convert(NineStarNames, stars_);
-        Convert(PentadNames, pentads_);
-    }
-    std::string pillars_[60], pengZu_[60], officers_[12], spirits_[12], mansions_[28], animals_[12], sha_[4],
-        directions_[8], stars_[9], pentads_[72];
-
-    // The same few sets come back all the time.
-    const std::string& Activities(ActivitySet set) {
-        auto found = activities_.find(set);
-        if (found == activities_.end()) found = activities_.emplace(set, GbkToUtf8(ActivitiesText(set))).first;
-        return found->second;
-    }
-    const std::string& FuNine(const AlmanacDay& day) {
-        const int key = ((static_cast<int>(day.fu3) * 32 + day.fuDay) * 16 + day.nine) * 16 + day.nineDay;
-        auto found = fuNine_.find(key);
-        if (found == fuNine_.end()) found = fuNine_.emplace(key, GbkToUtf8(FuNineText(day))).first;
-        return found->second;
-    }
-
-private:
-    template <std::size_t N>
-    static void Convert(const char* const (&names)[N], std::string (&out)[N]) {
-        for (std::size_t i = 0; i < N; ++i) out[i] = GbkToUtf8(names[i]);
-    }
-    std::unordered_map<ActivitySet, std::string> activities_;
-    std::unordered_map<int, std::string> fuNine_;
-};
-
-void AppendAlmanac(int y, int m, int d, AlmanacTexts& texts, std::string* out) {
-    const AlmanacDay a = AlmanacOf(y, m, d);
-    const std::string* columns[] = {
-        &texts.pillars_[a.yearPillar], &texts.pillars_[a.monthPillar], &texts.pillars_[a.dayPillar],
-        &texts.pillars_[a.hourPillar0], &texts.officers_[a.officer], &texts.spirits_[a.spirit],
-        &texts.mansions_[a.mansion], &texts.animals_[PillarBranch(a.clashPillar)], &texts.sha_[a.sha],
-        &texts.pengZu_[a.dayPillar], &texts.directions_[a.xi], &texts.directions_[a.fu], &texts.directions_[a.cai],
-        &texts.stars_[a.nineStar - 1], &texts.FuNine(a), &texts.pentads_[a.pentad], &texts.Activities(a.yi),
-        &texts.Activities(a.ji)};
-    for (const std::string* column : columns) {
-        *out += '\t';
-        *out += *column;
-    }
-    *out += '\t';
-    if (a.term) {
-        char time[8] = {static_cast<char>('0' + a.termMinute / 600), static_cast<char>('0' + a.termMinute / 60 % 10), ':',
-                        static_cast<char>('0' + a.termMinute % 60 / 10), static_cast<char>('0' + a.termMinute % 10)};
-        out->append(time, 5);
-    }
-}
-
 // Decimal digits without printf's format parsing: the dump writes seven numbers a line.
 char* PutNumber(char* p, int value, int width = 1) {
     char digits[12];
@@ -328,11 +264,94 @@ char* Put(char* p, const std::string& text) {
     return p + text.size();
 }
 
+// The almanac's names in UTF-8, converted once.
+class AlmanacTexts {
+public:
+    AlmanacTexts() {
+        for (int i = 0; i < 60; ++i) pillars_[i] = GbkToUtf8(PillarName(i));
+        for (int i = 0; i < 60; ++i) {
+            pengZu_[i] = GbkToUtf8(std::string(PengZuStemTaboos[PillarStem(i)]) + " " +
+                                   PengZuBranchTaboos[PillarBranch(i)]);
+        }
+        Convert(OfficerNames, officers_);
+        Convert(DaySpiritNames, spirits_);
+        Convert(MansionNames, mansions_);
+        Convert(ZodiacAnimals, animals_);
+        Convert(ShaNames, sha_);
+        Convert(DirectionNames, directions_);
+        Convert(NineStarNames, stars_);
+        Convert(PentadNames, pentads_);
+        AlmanacDay day;
+        for (int period = 1; period <= 3; ++period) {
+            for (int n = 1; n <= 20; ++n) {
+                day.fu3 = static_cast<FuPeriod>(period);
+                day.fuDay = n;
+                fu_[period][n] = GbkToUtf8(FuNineText(day));
+            }
+        }
+        day.fu3 = FuPeriod::kNone;
+        for (int nine = 1; nine <= 9; ++nine) {
+            for (int n = 1; n <= 9; ++n) {
+                day.nine = nine;
+                day.nineDay = n;
+                nine_[nine][n] = GbkToUtf8(FuNineText(day));
+            }
+        }
+    }
+    std::string pillars_[60], pengZu_[60], officers_[12], spirits_[12], mansions_[28], animals_[12], sha_[4],
+        directions_[8], stars_[9], pentads_[72];
+
+    // The same few sets come back all the time.
+    const std::string& Activities(ActivitySet set) {
+        auto found = activities_.find(set);
+        if (found == activities_.end()) found = activities_.emplace(set, GbkToUtf8(ActivitiesText(set))).first;
+        return found->second;
+    }
+    const std::string& FuNine(const AlmanacDay& day) const {
+        if (day.fu3 != FuPeriod::kNone) return fu_[static_cast<int>(day.fu3)][day.fuDay];
+        return nine_[day.nine][day.nineDay];
+    }
+
+private:
+    template <std::size_t N>
+    static void Convert(const char* const (&names)[N], std::string (&out)[N]) {
+        for (std::size_t i = 0; i < N; ++i) out[i] = GbkToUtf8(names[i]);
+    }
+    std::unordered_map<ActivitySet, std::string> activities_;
+    std::string fu_[4][21], nine_[10][10];  // [0][0]: neither
+};
+
+void AppendAlmanac(int y, int m, int d, AlmanacTexts& texts, std::string* out) {
+    const AlmanacDay a = AlmanacOf(y, m, d);
+    const std::string* columns[] = {
+        &texts.pillars_[a.yearPillar], &texts.pillars_[a.monthPillar], &texts.pillars_[a.dayPillar],
+        &texts.pillars_[a.hourPillar0], &texts.officers_[a.officer], &texts.spirits_[a.spirit],
+        &texts.mansions_[a.mansion], &texts.animals_[PillarBranch(a.clashPillar)], &texts.sha_[a.sha],
+        &texts.pengZu_[a.dayPillar], &texts.directions_[a.xi], &texts.directions_[a.fu], &texts.directions_[a.cai],
+        &texts.stars_[a.nineStar - 1], &texts.FuNine(a), &texts.pentads_[a.pentad], &texts.Activities(a.yi),
+        &texts.Activities(a.ji)};
+    // yi and ji share no activity, so a line stays far below this.
+    char line[2048];
+    char* p = line;
+    for (const std::string* column : columns) {
+        *p++ = '\t';
+        std::memcpy(p, column->data(), column->size());
+        p += column->size();
+    }
+    *p++ = '\t';
+    if (a.term) {
+        p = PutNumber(p, a.termMinute / 60, 2);
+        *p++ = ':';
+        p = PutNumber(p, a.termMinute % 60, 2);
+    }
+    out->append(line, p);
+}
+
 // The days first ... last, one line each, written into `out` (UTF-8) as they are made.
 void WriteDump(std::int64_t first, std::int64_t last, const DayData& data, bool almanac, std::string* out) {
     static const DumpTexts texts;
     static AlmanacTexts almanacTexts;
-    out->reserve(out->size() + static_cast<std::size_t>(last - first + 1) * 64);
+    out->reserve(out->size() + static_cast<std::size_t>(last - first + 1) * (almanac ? 320 : 64));
     // Every name is at most 15 bytes and every number at most 11: a line's fixed part fits.
     char line[192];
     std::unordered_map<std::string, std::string> festivalTexts;
