@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "calendar/Almanac.h"
+#include "calendar/AlmanacNames.h"
 #include "calendar/CalendarNames.h"
 #include "calendar/LunarCalendar.h"
 #include "calendar/SolarTerms.h"
@@ -66,19 +68,33 @@ void BM_MonthGridLabels(benchmark::State& state) {
 }
 BENCHMARK(BM_MonthGridLabels)->Unit(benchmark::kMicrosecond);
 
-// `rilocal dump` of the whole table, without the process around it.
+// The almanac of one day as the tooltip asks for it: the facts, then its one-line summary.
+void BM_AlmanacOfADay(benchmark::State& state) {
+    const std::vector<Day>& days = AllDays();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Day& d = days[i];
+        i = (i + 7919) % days.size();  // a stride that visits every day, in no calendar order
+        benchmark::DoNotOptimize(rilo::AlmanacSummary(rilo::AlmanacOf(d.y, d.m, d.d), 3));
+    }
+}
+BENCHMARK(BM_AlmanacOfADay)->Unit(benchmark::kMicrosecond);
+
+// `rilocal dump` of the whole table, without the process around it; argument 1 with --almanac.
 void BM_RilocalDumpWholeRange(benchmark::State& state) {
     rilo::CliOptions options;
     options.today = {2008, 2, 7};
+    std::vector<std::string> args = {"dump", "1900-01-31", "2101-01-28"};
+    if (state.range(0)) args.insert(args.begin() + 1, "--almanac");
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const rilo::CliResult r = rilo::RunRilocal({"dump", "1900-01-31", "2101-01-28"}, options);
+        const rilo::CliResult r = rilo::RunRilocal(args, options);
         bytes = r.out.size();
     }
     if (bytes == 0) state.SkipWithError("the dump is empty");
     state.SetItemsProcessed(state.iterations() * AllDays().size());
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
-BENCHMARK(BM_RilocalDumpWholeRange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RilocalDumpWholeRange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

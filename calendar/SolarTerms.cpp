@@ -50,6 +50,24 @@ int MeanModelSolarTermDay(int year, int index) {
     return d;
 }
 
+std::int64_t SolarTermInstant(int year, int index) {
+    if (index < 0 || index > 23 || year < 1 || year > 9999) return 0;
+    if (year >= kSolarTermFirstYear && year <= kSolarTermLastYear) {
+        return DaysFromCivil(year, index / 2 + 1, SolarTermDay(year, index)) * 1440 +
+               kSolarTermMinute[year - kSolarTermFirstYear][index];
+    }
+    const std::int64_t t = (kSolarTermMinutes[index] + kBaseMinutes) * kUnitsPerMinute +
+                           static_cast<std::int64_t>(year - 1900) * kUnitsPerYear;
+    std::int64_t minutes = t / kUnitsPerMinute;
+    if (t % kUnitsPerMinute < 0) --minutes;
+    return minutes - kDays1601To1970 * 1440 + 8 * 60;
+}
+
+int SolarTermMinute(int year, int index) {
+    const std::int64_t t = SolarTermInstant(year, index);
+    return static_cast<int>(((t % 1440) + 1440) % 1440);
+}
+
 int SolarTermDay(int year, int index) {
     if (index < 0 || index > 23) return 0;
     if (year < kSolarTermFirstYear || year > kSolarTermLastYear) {

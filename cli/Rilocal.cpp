@@ -5,6 +5,8 @@
 #include <unordered_map>
 
 #include "base/TextCodec.h"
+#include "calendar/Almanac.h"
+#include "calendar/AlmanacNames.h"
 #include "calendar/CalendarNames.h"
 #include "calendar/LunarCalendar.h"
 #include "calendar/SolarTerms.h"
@@ -18,7 +20,7 @@ namespace rilo {
 namespace {
 
 const char kUsage[] =
-    "usage: rilocal [--db FILE] [month] [YEAR MONTH] | day YYYY-MM-DD | dump FROM TO | ics --db FILE FROM TO";
+    "usage: rilocal [--db FILE] [month] [YEAR MONTH] | day YYYY-MM-DD | dump [--almanac] FROM TO | ics --db FILE FROM TO";
 
 // Cells are padded by GBK byte count, which is also the display width (a double-byte
 // character takes two columns), so the grid is built in GBK and converted once at the end.
@@ -174,6 +176,7 @@ std::string DayFacts(const CliDate& date, const DayData& data) {
     out += "节气  " + (term ? SolarTermName(term) : std::string("无")) + "\n";
     const std::string holiday = HolidayText(DayHoliday(y, m, d));
     out += "假日  " + (holiday.empty() ? std::string("无") : holiday) + "\n";
+    out += AlmanacLines(y, m, d);
     if (!data.withDatabase()) return out;
 
     const std::vector<FestivalItem> festivals = data.Festivals(y, m, d);
@@ -261,10 +264,94 @@ char* Put(char* p, const std::string& text) {
     return p + text.size();
 }
 
+// The almanac's names in UTF-8, converted once.
+class AlmanacTexts {
+public:
+    AlmanacTexts() {
+        for (int i = 0; i < 60; ++i) pillars_[i] = GbkToUtf8(PillarName(i));
+        for (int i = 0; i < 60; ++i) {
+            pengZu_[i] = GbkToUtf8(std::string(PengZuStemTaboos[PillarStem(i)]) + " " +
+                                   PengZuBranchTaboos[PillarBranch(i)]);
+        }
+        Convert(OfficerNames, officers_);
+        Convert(DaySpiritNames, spirits_);
+        Convert(MansionNames, mansions_);
+        Convert(ZodiacAnimals, animals_);
+        Convert(ShaNames, sha_);
+        Convert(DirectionNames, directions_);
+        Convert(NineStarNames, stars_);
+        Convert(PentadNames, pentads_);
+        AlmanacDay day;
+        for (int period = 1; period <= 3; ++period) {
+            for (int n = 1; n <= 20; ++n) {
+                day.fu3 = static_cast<FuPeriod>(period);
+                day.fuDay = n;
+                fu_[period][n] = GbkToUtf8(FuNineText(day));
+            }
+        }
+        day.fu3 = FuPeriod::kNone;
+        for (int nine = 1; nine <= 9; ++nine) {
+            for (int n = 1; n <= 9; ++n) {
+                day.nine = nine;
+                day.nineDay = n;
+                nine_[nine][n] = GbkToUtf8(FuNineText(day));
+            }
+        }
+    }
+    std::string pillars_[60], pengZu_[60], officers_[12], spirits_[12], mansions_[28], animals_[12], sha_[4],
+        directions_[8], stars_[9], pentads_[72];
+
+    // The same few sets come back all the time.
+    const std::string& Activities(ActivitySet set) {
+        auto found = activities_.find(set);
+        if (found == activities_.end()) found = activities_.emplace(set, GbkToUtf8(ActivitiesText(set))).first;
+        return found->second;
+    }
+    const std::string& FuNine(const AlmanacDay& day) const {
+        if (day.fu3 != FuPeriod::kNone) return fu_[static_cast<int>(day.fu3)][day.fuDay];
+        return nine_[day.nine][day.nineDay];
+    }
+
+private:
+    template <std::size_t N>
+    static void Convert(const char* const (&names)[N], std::string (&out)[N]) {
+        for (std::size_t i = 0; i < N; ++i) out[i] = GbkToUtf8(names[i]);
+    }
+    std::unordered_map<ActivitySet, std::string> activities_;
+    std::string fu_[4][21], nine_[10][10];  // [0][0]: neither
+};
+
+void AppendAlmanac(int y, int m, int d, AlmanacTexts& texts, std::string* out) {
+    const AlmanacDay a = AlmanacOf(y, m, d);
+    const std::string* columns[] = {
+        &texts.pillars_[a.yearPillar], &texts.pillars_[a.monthPillar], &texts.pillars_[a.dayPillar],
+        &texts.pillars_[a.hourPillar0], &texts.officers_[a.officer], &texts.spirits_[a.spirit],
+        &texts.mansions_[a.mansion], &texts.animals_[PillarBranch(a.clashPillar)], &texts.sha_[a.sha],
+        &texts.pengZu_[a.dayPillar], &texts.directions_[a.xi], &texts.directions_[a.fu], &texts.directions_[a.cai],
+        &texts.stars_[a.nineStar - 1], &texts.FuNine(a), &texts.pentads_[a.pentad], &texts.Activities(a.yi),
+        &texts.Activities(a.ji)};
+    // yi and ji share no activity, so a line stays far below this.
+    char line[2048];
+    char* p = line;
+    for (const std::string* column : columns) {
+        *p++ = '\t';
+        std::memcpy(p, column->data(), column->size());
+        p += column->size();
+    }
+    *p++ = '\t';
+    if (a.term) {
+        p = PutNumber(p, a.termMinute / 60, 2);
+        *p++ = ':';
+        p = PutNumber(p, a.termMinute % 60, 2);
+    }
+    out->append(line, p);
+}
+
 // The days first ... last, one line each, written into `out` (UTF-8) as they are made.
-void WriteDump(std::int64_t first, std::int64_t last, const DayData& data, std::string* out) {
+void WriteDump(std::int64_t first, std::int64_t last, const DayData& data, bool almanac, std::string* out) {
     static const DumpTexts texts;
-    out->reserve(out->size() + static_cast<std::size_t>(last - first + 1) * 64);
+    static AlmanacTexts almanacTexts;
+    out->reserve(out->size() + static_cast<std::size_t>(last - first + 1) * (almanac ? 320 : 64));
     // Every name is at most 15 bytes and every number at most 11: a line's fixed part fits.
     char line[192];
     std::unordered_map<std::string, std::string> festivalTexts;
@@ -307,6 +394,7 @@ void WriteDump(std::int64_t first, std::int64_t last, const DayData& data, std::
         }
         *out += '\t';
         *out += texts.Holiday(DayHoliday(y, m, d).kind);
+        if (almanac) AppendAlmanac(y, m, d, almanacTexts, out);
         *out += '\n';
     }
 }
@@ -340,9 +428,11 @@ bool RangeDays(const std::vector<std::string>& rest, std::int64_t* first, std::i
     return true;
 }
 
-CliResult RunCommand(const std::vector<std::string>& args, const CliOptions& options, const DayData& data) {
+CliResult RunCommand(const std::vector<std::string>& args, const CliOptions& options, const DayData& data,
+                     bool almanac) {
     std::vector<std::string> rest = args;
     if (!rest.empty() && rest[0] == "month") rest.erase(rest.begin());
+    if (almanac && (rest.empty() || rest[0] != "dump")) return Fail("--almanac goes with dump only");
 
     CliResult r;
     int number = 0;
@@ -377,8 +467,13 @@ CliResult RunCommand(const std::vector<std::string>& args, const CliOptions& opt
         if (!RangeDays(rest, &first, &last, &error)) return Fail(error);
         r.out = "date\tlunar_year\tlunar_month\tlunar_day\tleap\tlabel\tterm\tyear_name\tanimal"
                 "\tconstellation\tweek";
-        r.out += data.withDatabase() ? "\tfestivals\tholiday\n" : "\tholiday\n";
-        WriteDump(first, last, data, &r.out);
+        r.out += data.withDatabase() ? "\tfestivals\tholiday" : "\tholiday";
+        if (almanac) {
+            r.out += "\tgz_year\tgz_month\tgz_day\tgz_hour0\tjianchu\tzhishen\txiu\tchong\tsha\tpengzu\txishen"
+                     "\tfushen\tcaishen\tjiuxing\tfujiu\twuhou\tyi\tji\tterm_time";
+        }
+        r.out += '\n';
+        WriteDump(first, last, data, almanac, &r.out);
         return r;
     }
     if (command == "ics") {
@@ -441,7 +536,7 @@ namespace {
 
 CliResult RunArguments(const std::vector<std::string>& args, const CliOptions& options) {
     std::string dbPath;
-    bool withDatabase = false;
+    bool withDatabase = false, almanac = false;
     // Options may stand before or after the command ("rilocal ics --db FILE FROM TO").
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -454,6 +549,10 @@ CliResult RunArguments(const std::vector<std::string>& args, const CliOptions& o
             r.out = std::string(kUsage) + "\n";
             return r;
         }
+        if (args[i] == "--almanac") {
+            almanac = true;
+            continue;
+        }
         if (args[i] == "--db") {
             if (i + 1 >= args.size() || args[i + 1].empty()) return Fail("--db needs a database file");
             dbPath = args[++i];
@@ -463,7 +562,7 @@ CliResult RunArguments(const std::vector<std::string>& args, const CliOptions& o
         return Fail("unknown option '" + args[i] + "'");
     }
 
-    if (!withDatabase) return RunCommand(rest, options, DayData(false));
+    if (!withDatabase) return RunCommand(rest, options, DayData(false), almanac);
     std::string error;
     if (!LoadDatabase(dbPath, &error)) {
         UnloadDatabase();
@@ -472,7 +571,7 @@ CliResult RunArguments(const std::vector<std::string>& args, const CliOptions& o
         r.err = "rilocal: " + error + "\n";
         return r;
     }
-    CliResult r = RunCommand(rest, options, DayData(true));
+    CliResult r = RunCommand(rest, options, DayData(true), almanac);
     UnloadDatabase();
     return r;
 }

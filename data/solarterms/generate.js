@@ -1,6 +1,6 @@
 #!/usr/bin/env node
-// Computes the civil day (China Standard Time) of every solar term from the full
-// VSOP87 solar theory and prints calendar/SolarTermTable.inc.
+// Computes the instant (China Standard Time, to the minute) of every solar term from the
+// full VSOP87 solar theory and prints calendar/SolarTermTable.inc.
 //
 //   node data/solarterms/generate.js > calendar/SolarTermTable.inc
 //
@@ -48,13 +48,19 @@ function termJDE(y, n) {
   throw new Error(`no convergence for ${y} term ${n}`);
 }
 
-// Civil date in UTC+8 of a TT instant.
+// Civil date and minute in UTC+8 of a TT instant. The minute is cut, not rounded, so that the
+// day and the minute always agree and a term never moves to the next day by rounding.
 function termDate(y, n) {
   const jde = termJDE(y, n);
   const decimalYear = 2000 + (jde - 2451545.0) / 365.25;
   const jdUT = jde - deltat.deltaT(decimalYear) / 86400;
-  const c = julian.JDToCalendar(jdUT + CST_OFFSET_DAYS);
-  return { year: c.year, month: c.month, day: Math.floor(c.day), jdLocal: jdUT + CST_OFFSET_DAYS };
+  const localMinutes = Math.floor((jdUT + CST_OFFSET_DAYS + 0.5) * 1440);
+  const dayStart = Math.floor(localMinutes / 1440);
+  const c = julian.JDToCalendar(dayStart - 0.5);  // local midnight that begins the day
+  return {
+    year: c.year, month: c.month, day: Math.round(c.day), minute: localMinutes - dayStart * 1440,
+    jdLocal: jdUT + CST_OFFSET_DAYS,
+  };
 }
 
 function computeAll() {
@@ -73,7 +79,7 @@ function computeAll() {
         if (gap < 14 || gap > 16) throw new Error(`${where} is ${gap} days after the previous term`);
       }
       prevLocal = t.jdLocal;
-      row.push(t.day);
+      row.push(t);
     }
     days.push(row);
   }
@@ -84,7 +90,8 @@ function hex48(v) {
   return '0x' + v.toString(16).toUpperCase().padStart(12, '0') + 'ULL';
 }
 
-function render(days) {
+function render(terms) {
+  const days = terms.map((row) => row.map((t) => t.day));
   const base = [];
   for (let n = 0; n < TERMS; n++) base.push(Math.min(...days.map((row) => row[n])));
 
@@ -120,6 +127,14 @@ function render(days) {
     out.push('    ' + chunk.map((v) => hex48(v) + ',').join(' ') + '  // ' + label);
   }
   out.push('};');
+  out.push('// Minute of the day (China Standard Time, cut to the minute) at which each term falls.');
+  out.push(`static const unsigned short kSolarTermMinute[${terms.length}][${TERMS}] = {`);
+  terms.forEach((row, i) => {
+    const minutes = row.map((t) => String(t.minute).padStart(4, ' '));
+    out.push('    {' + minutes.slice(0, 12).join(', ') + ',');
+    out.push('     ' + minutes.slice(12).join(', ') + '},  // ' + (FIRST_YEAR + i));
+  });
+  out.push('};');
 
   for (const line of out) {
     if (line.length >= 110) throw new Error(`generated line too long: ${line}`);
@@ -127,4 +142,22 @@ function render(days) {
   return out.join('\n') + '\n';
 }
 
-process.stdout.write(render(computeAll()));
+// `--times`: every instant to the second, for the comparison with other calendars.
+function renderTimes(terms) {
+  const lines = [];
+  terms.forEach((row, i) => row.forEach((t, n) => {
+    const c = julian.JDToCalendar(t.jdLocal);
+    const seconds = Math.round((c.day - Math.floor(c.day)) * 86400);
+    const day = Math.floor(c.day);
+    const two = (v) => String(v).padStart(2, '0');
+    const hms = `${two(Math.floor(seconds / 3600))}:${two(Math.floor(seconds / 60) % 60)}:${two(seconds % 60)}`;
+    lines.push(`${FIRST_YEAR + i}\t${NAMES[n]}\t${c.year}-${two(c.month)}-${two(day)} ${hms}\t${t.jdLocal.toFixed(8)}`);
+  }));
+  return lines.join('\n') + '\n';
+}
+
+if (require.main === module) {
+  const terms = computeAll();
+  process.stdout.write(process.argv[2] === '--times' ? renderTimes(terms) : render(terms));
+}
+module.exports = { computeAll };

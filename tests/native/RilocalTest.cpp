@@ -82,17 +82,61 @@ TEST(Rilocal, JanuaryNineteenHundredHasEmptyLabelsBeforeTheTable) {
 TEST(Rilocal, DayFacts) {
     const CliResult r = RunCli({"day", "2009-06-23"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Utf8ToGbk(r.out),
+    const std::string out = Utf8ToGbk(r.out);
+    EXPECT_EQ(out.substr(0, out.find("宜    ")),
               "公历  2009年6月23日 星期二\n"
               "周数  第26周\n"
               "农历  2009年闰五月初一\n"
               "年份  己丑年  牛年\n"
               "星座  巨蟹座\n"
               "节气  无\n"
-              "假日  无\n");
+              "假日  无\n"
+              "干支  己丑年 庚午月 己亥日 甲子时 (年以立春、月以节交接之时为界)\n"
+              "建除  执日\n"
+              "值神  朱雀 黑道\n"
+              "星宿  尾火虎 吉\n"
+              "冲煞  冲蛇(癸巳) 煞西\n"
+              "彭祖  己不破券二比并亡 亥不嫁娶不利新郎\n"
+              "方位  喜神东北 福神正北 财神正北 阳贵神正北 阴贵神西南\n"
+              "胎神  占门床房内中\n"
+              "九星  三碧木\n"
+              "伏九  无\n"
+              "物候  夏至 初候 鹿角解\n");
+    EXPECT_NE(out.find("\n忌    "), std::string::npos);
+    EXPECT_EQ(out.find("交节"), std::string::npos);
     const CliResult term = RunCli({"day", "2008-01-21"});
     EXPECT_NE(Utf8ToGbk(term.out).find("节气  大寒"), std::string::npos);
+    EXPECT_NE(Utf8ToGbk(term.out).find("交节  大寒 1月21日 00:43\n"), std::string::npos);
     EXPECT_NE(Utf8ToGbk(term.out).find("丁亥年  猪年"), std::string::npos);
+}
+
+TEST(Rilocal, AlmanacDumpAddsItsColumnsAfterTheOthers) {
+    const CliResult r = RunCli({"dump", "--almanac", "2024-02-04", "2024-02-05"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0],
+              "date\tlunar_year\tlunar_month\tlunar_day\tleap\tlabel\tterm\tyear_name\tanimal\tconstellation\tweek"
+              "\tholiday\tgz_year\tgz_month\tgz_day\tgz_hour0\tjianchu\tzhishen\txiu\tchong\tsha\tpengzu\txishen"
+              "\tfushen\tcaishen\tjiuxing\tfujiu\twuhou\tyi\tji\tterm_time");
+    const std::string plain = Lines(RunCli({"dump", "2024-02-04", "2024-02-05"}).out)[1];
+    ASSERT_EQ(lines[1].substr(0, plain.size() + 1), plain + "\t");
+    // 立春 at 16:27: at noon the year and month are still the old ones.
+    std::vector<std::string> fields;
+    for (std::size_t at = 0, tab; at <= lines[1].size(); at = tab + 1) {
+        tab = lines[1].find('\t', at);
+        if (tab == std::string::npos) tab = lines[1].size();
+        fields.push_back(Utf8ToGbk(lines[1].substr(at, tab - at)));
+    }
+    ASSERT_EQ(fields.size(), 31u);
+    const std::vector<std::string> facts(fields.begin() + 12, fields.begin() + 28);
+    EXPECT_EQ(facts, (std::vector<std::string>{"癸卯", "乙丑", "戊戌", "壬子", "成", "司命", "星", "龙", "北",
+                                               "戊不受田田主不祥 戌不吃犬作怪上床", "东南", "东北", "正北",
+                                               "八白土", "五九 第9天", "东风解冻"}));
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 6), "\t16:27");
+    EXPECT_EQ(lines[2].back(), '\t');  // no term on 02-05
+    EXPECT_EQ(RunCli({"--almanac", "2024", "2"}).exitCode, 2);
+    EXPECT_EQ(RunCli({"day", "--almanac", "2024-02-04"}).exitCode, 2);
 }
 
 TEST(Rilocal, DumpHasTheAgreedColumns) {
