@@ -266,9 +266,14 @@ const std::set<std::pair<int, int>> kDaysStillWithoutChineseHistory = {
 
 TEST_F(HistoryData, EveryDayHasAnEventOfChineseHistory) {
     std::map<std::pair<int, int>, int> perDay;
+    int chinese = 0;
     for (const Event& e : events_) {
-        if (IsChinese(e)) ++perDay[{e.month, e.day}];
+        if (IsChinese(e)) {
+            ++perDay[{e.month, e.day}];
+            ++chinese;
+        }
     }
+    EXPECT_GE(chinese, 700);
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= HistoryDaysInMonth(month); ++day) {
             const bool pending = kDaysStillWithoutChineseHistory.count({month, day}) == 1;
