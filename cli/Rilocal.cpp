@@ -174,7 +174,8 @@ std::string DayFacts(const CliDate& date, const DayData& data) {
     out += "年份  " + YearStemBranch(lunar.year) + "年  " + YearAnimal(lunar.year) + "年\n";
     out += "星座  " + ConstellationOf(m, d) + "\n";
     out += "节气  " + (term ? SolarTermName(term) : std::string("无")) + "\n";
-    const std::string holiday = HolidayText(DayHoliday(y, m, d));
+    const HolidayDay day = DayHoliday(y, m, d);
+    const std::string holiday = day.unpublishedYear != 0 ? std::string("尚未发布") : HolidayText(day);
     out += "假日  " + (holiday.empty() ? std::string("无") : holiday) + "\n";
     out += AlmanacLines(y, m, d);
     if (!data.withDatabase()) return out;

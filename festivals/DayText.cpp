@@ -27,7 +27,7 @@ std::string TwoDigits(int value) {
 }  // namespace
 
 std::string HolidayMarkup(const HolidayDay& holiday) {
-    if (holiday.kind == HolidayKind::kNone) return "";
+    if (HolidayText(holiday).empty()) return "";
     const std::uint32_t colour = holiday.kind == HolidayKind::kRest ? kHolidayRestColour : kHolidayWorkColour;
     return "<font color=" + MarkupColour(colour) + ">" + EscapeMarkupText(HolidayText(holiday)) + "</font>";
 }
@@ -46,7 +46,8 @@ std::string DayInfoTextFrom(int year, int month, int day, const std::vector<Fest
     }
 
     text += "星座: <font color=green>" + ConstellationOf(month, day) + "</font><br>";
-    if (holiday.kind != HolidayKind::kNone) text += HolidayMarkup(holiday) + "<br>";
+    const std::string holidayText = HolidayMarkup(holiday);
+    if (!holidayText.empty()) text += holidayText + "<br>";
 
     if (!festivals.empty()) {
         text += "<hr color=gray><br>";
@@ -79,7 +80,8 @@ std::string TodayTextFrom(int year, int month, int day, const std::vector<Festiv
 
     text += " <font color=blue>第" + std::to_string(WeekOfYear(year, month, day)) + "周</font>";
     text += "  星座: <font color=green>" + ConstellationOf(month, day) + "</font>  ";
-    if (holiday.kind != HolidayKind::kNone) text += HolidayMarkup(holiday) + "  ";
+    const std::string holidayText = HolidayMarkup(holiday);
+    if (!holidayText.empty()) text += holidayText + "  ";
     if (reminders.empty()) {
         text += "今天提醒: 无";
     } else {

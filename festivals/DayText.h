@@ -19,7 +19,7 @@ std::string DayInfoTextFrom(int year, int month, int day, const std::vector<Fest
 std::string TodayTextFrom(int year, int month, int day, const std::vector<FestivalItem>& festivals,
                           const std::vector<DayReminderEntry>& reminders,
                           const HolidayDay& holiday = HolidayDay());
-// 「<font color=#FF0000>春节假期</font>」, or "" for an ordinary day.
+// 「<font color=#FF0000>春节假期</font>」, a year not yet arranged in grey, or "" for an ordinary day.
 std::string HolidayMarkup(const HolidayDay& holiday);
 
 // The same for the day's festivals, reminders and holiday as the run holds them now.

@@ -191,7 +191,16 @@ HolidayLoad LoadHolidays(const std::filesystem::path& file) {
     return ChooseHolidays(text);
 }
 
-HolidayDay DayHoliday(int year, int month, int day) { return Holidays().Find(year, month, day); }
+HolidayDay DayHoliday(int year, int month, int day) {
+    // A later year's notice may add days off and make-up workdays anywhere in it, so an
+    // ordinary-looking day there is only not known yet.
+    if (year > Holidays().version().year) {
+        HolidayDay unknown;
+        unknown.unpublishedYear = year;
+        return unknown;
+    }
+    return Holidays().Find(year, month, day);
+}
 
 std::string HolidayText(const HolidayDay& holiday) {
     switch (holiday.kind) {
@@ -199,6 +208,7 @@ std::string HolidayText(const HolidayDay& holiday) {
         case HolidayKind::kWork: return holiday.name + "调休上班";
         case HolidayKind::kNone: break;
     }
+    if (holiday.unpublishedYear != 0) return std::to_string(holiday.unpublishedYear) + "年的节假日安排尚未发布";
     return "";
 }
 

@@ -26,6 +26,8 @@ bool IsNewerHolidayVersion(const HolidayVersion& a, const HolidayVersion& b);
 struct HolidayDay {
     HolidayKind kind = HolidayKind::kNone;
     std::string name;  // GBK, "春节"
+    // A day of a year past the arrangement: its year, whose holidays are not known yet.
+    int unpublishedYear = 0;
 };
 
 class HolidayArrangement {
@@ -66,9 +68,11 @@ HolidayLoad LoadHolidays(const std::filesystem::path& file);
 // The same for text already read.
 HolidayLoad ChooseHolidays(const std::string& utf8);
 
-// The day's holiday as the run's arrangement has it.
+// The day's holiday as the run's arrangement has it; past its last year the day is marked
+// unpublished (kind kNone).
 HolidayDay DayHoliday(int year, int month, int day);
-// The words a day text shows: "春节假期", "春节调休上班", "" for an ordinary day.
+// The words a day text shows: "春节假期", "春节调休上班", "2027年的节假日安排尚未发布", "" for an
+// ordinary day.
 std::string HolidayText(const HolidayDay& holiday);
 // The badge of the month grids: "休", "班" or "".
 std::string HolidayBadge(HolidayKind kind);

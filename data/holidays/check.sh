@@ -5,8 +5,4 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-library="$(cd "$here/../.." && pwd)/bench/sidebyside"
-if [ ! -d "$library/node_modules/lunar-javascript" ]; then
-    (cd "$library" && npm ci --no-audit --no-fund --silent)
-fi
-node "$here/compare.js" "${1:-$here/holidays.txt}"
+exec bash "$here/../../bench/sidebyside/run-node.sh" "$here/compare.js" "${1:-$here/holidays.txt}"

@@ -171,6 +171,45 @@ TEST_F(Holiday, DayTextsNameTheDay) {
     EXPECT_EQ(DayInfoText(2024, 2, 5).find("春节"), std::string::npos);
 }
 
+TEST_F(Holiday, YearsPastTheArrangementAreNotYetPublished) {
+    // A test fixture standing for a next year's notice: 2027 arranged, 2028 not.
+    const char* kNextYear = u8"version 2027 2026-11-10\n2027-02-06\t休\t春节\n2027-02-20\t班\t春节\n";
+    const struct {
+        const char* name;
+        bool withFile;
+        int y, m, d;
+        const char* text;  // HolidayText, UTF-8
+        HolidayKind kind;
+    } kCases[] = {
+        {"last arranged day, built in", false, 2026, 12, 31, u8"", HolidayKind::kNone},
+        {"first year past it", false, 2027, 1, 1, u8"2027年的节假日安排尚未发布", HolidayKind::kNone},
+        {"a later year names itself", false, 2030, 10, 1, u8"2030年的节假日安排尚未发布", HolidayKind::kNone},
+        {"newer file: its days", true, 2027, 2, 6, u8"春节假期", HolidayKind::kRest},
+        {"newer file: its make-up day", true, 2027, 2, 20, u8"春节调休上班", HolidayKind::kWork},
+        {"newer file: an ordinary day", true, 2027, 3, 1, u8"", HolidayKind::kNone},
+        {"newer file: the year after it", true, 2028, 1, 1, u8"2028年的节假日安排尚未发布", HolidayKind::kNone},
+        {"before the first notice", false, 1999, 10, 1, u8"", HolidayKind::kNone},
+    };
+    for (const auto& c : kCases) {
+        UseDeliveredHolidays();
+        if (c.withFile) ASSERT_TRUE(ChooseHolidays(kNextYear).usedFile) << c.name;
+        const HolidayDay day = DayHoliday(c.y, c.m, c.d);
+        EXPECT_EQ(GbkToUtf8(HolidayText(day)), c.text) << c.name;
+        EXPECT_EQ(day.kind, c.kind) << c.name;
+        EXPECT_EQ(HolidayBadge(day.kind).empty(), c.kind == HolidayKind::kNone) << c.name;  // no badge in the grid
+    }
+
+    // Both day texts carry the words, in grey, where a holiday's would stand.
+    UseDeliveredHolidays();
+    EXPECT_NE(DayInfoText(2027, 3, 1).find("座</font><br><font color=#808080>2027年的节假日安排尚未发布</font><br>"),
+              std::string::npos)
+        << GbkToUtf8(DayInfoText(2027, 3, 1));
+    EXPECT_NE(TodayText(2027, 3, 1).find("</font>  <font color=#808080>2027年的节假日安排尚未发布</font>  今天提醒"),
+              std::string::npos)
+        << GbkToUtf8(TodayText(2027, 3, 1));
+    EXPECT_EQ(DayInfoText(2026, 3, 2).find("尚未发布"), std::string::npos);
+}
+
 TEST_F(Holiday, DeskCalendarAndMonthGridMarkTheDay) {
     DeskCalendarView view;
     view.today = {2024, 2, 1};

@@ -172,6 +172,7 @@ TEST(Rilocal, HolidaysInTheGridTheDayAndTheDump) {
 
     EXPECT_NE(Utf8ToGbk(RunCli({"day", "2024-02-12"}).out).find("假日  春节假期\n"), std::string::npos);
     EXPECT_NE(Utf8ToGbk(RunCli({"day", "2024-02-04"}).out).find("假日  春节调休上班\n"), std::string::npos);
+    EXPECT_NE(Utf8ToGbk(RunCli({"day", "2027-01-01"}).out).find("假日  尚未发布\n"), std::string::npos);
 
     const std::vector<std::string> lines = Lines(Utf8ToGbk(RunCli({"dump", "2024-02-03", "2024-02-04"}).out));
     ASSERT_EQ(lines.size(), 3u);
@@ -197,6 +198,9 @@ TEST(Rilocal, HolidayFileBesideTheExecutable) {
     EXPECT_TRUE(r.err.empty()) << r.err;
     EXPECT_NE(Utf8ToGbk(r.out).find("假日  试验日调休上班"), std::string::npos);
     EXPECT_NE(Utf8ToGbk(day("2024-02-13").out).find("假日  无"), std::string::npos);
+
+    EXPECT_NE(Utf8ToGbk(day("2027-01-01").out).find("假日  无"), std::string::npos);  // the file reaches 2099
+    EXPECT_NE(Utf8ToGbk(day("2100-01-01").out).find("假日  尚未发布"), std::string::npos);
 
     dir.Write("holidays.txt", u8"version 2010 2009-12-08\n2024-02-12\t班\t试验日\n");
     EXPECT_NE(Utf8ToGbk(day("2024-02-12").out).find("假日  春节假期"), std::string::npos);
