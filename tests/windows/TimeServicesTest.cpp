@@ -117,7 +117,7 @@ public:
                 memcpy(r + 24, q + 40, 8);
                 const std::uint32_t s =
                     static_cast<std::uint32_t>(static_cast<std::int64_t>(std::time(nullptr)) + 3600 + kSeconds1900To1970);
-                for (int i = 0; i < 4; ++i) r[40 + i] = static_cast<std::uint8_t>(s >> (24 - 8 * i));
+                for (int i = 0; i < 4; ++i) r[32 + i] = r[40 + i] = static_cast<std::uint8_t>(s >> (24 - 8 * i));
                 socket_.SendTo(r, sizeof(r), from, port);
                 ++answered;
             }
