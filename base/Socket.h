@@ -12,8 +12,16 @@ namespace rilo {
 using Ipv4 = std::uint32_t;
 constexpr Ipv4 kLoopback = 0x7F000001;
 
-// The first IPv4 address of a host name or dotted address; false when it does not resolve.
-bool ResolveIpv4(const std::string& host, Ipv4* address);
+// The system's look-up: the first IPv4 address of a host name or dotted address, false when it
+// does not resolve. It may block for as long as the system's resolver likes.
+bool LookUpIpv4(const std::string& host, Ipv4* address);
+using HostLookup = bool (*)(const std::string& host, Ipv4* address);
+// The look-up ResolveIpv4 uses; nullptr restores the system's. Tests put a slow one in.
+void SetHostLookup(HostLookup lookup);
+
+// The look-up within the time limit; false when it does not resolve in time. One that outlasts
+// the limit finishes on a thread of its own, which owns everything it uses, and is forgotten.
+bool ResolveIpv4(const std::string& host, Ipv4* address, int timeoutMs);
 
 enum class SocketKind { Stream, Datagram };
 
@@ -34,7 +42,8 @@ public:
     // replies are received.
     bool Connect(Ipv4 address, std::uint16_t port, int timeoutMs);
     bool Send(const void* data, std::size_t size);
-    // Bytes received (> 0), 0 when the peer closed the stream, -1 on error or time-out.
+    // Bytes received (> 0), 0 when the peer closed the stream, -1 on error or time-out. A
+    // datagram longer than `size` gives its first `size` bytes, on every system.
     int Receive(void* buffer, std::size_t size, int timeoutMs);
 
     // Servers: bound to the address and port (0: any free port), listening when a stream.

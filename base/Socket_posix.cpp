@@ -37,7 +37,7 @@ bool WaitFor(int fd, short events, int timeoutMs) {
 
 }  // namespace
 
-bool ResolveIpv4(const std::string& host, Ipv4* address) {
+bool LookUpIpv4(const std::string& host, Ipv4* address) {
     addrinfo hints{};
     hints.ai_family = AF_INET;
     addrinfo* found = nullptr;

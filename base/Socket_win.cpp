@@ -32,7 +32,7 @@ timeval Limit(int timeoutMs) { return timeval{timeoutMs / 1000, (timeoutMs % 100
 
 }  // namespace
 
-bool ResolveIpv4(const std::string& host, Ipv4* address) {
+bool LookUpIpv4(const std::string& host, Ipv4* address) {
     if (host.empty() || !SocketsStarted()) return false;
     addrinfo hints{};
     hints.ai_family = AF_INET;
@@ -107,6 +107,8 @@ bool NetSocket::WaitReadable(int timeoutMs) const {
 int NetSocket::Receive(void* buffer, std::size_t size, int timeoutMs) {
     if (!WaitReadable(timeoutMs)) return -1;
     const int n = recv(Sock(handle_), static_cast<char*>(buffer), static_cast<int>(size), 0);
+    // A datagram longer than the buffer fills it and is cut, as on POSIX; Windows says so.
+    if (n == SOCKET_ERROR && WSAGetLastError() == WSAEMSGSIZE) return static_cast<int>(size);
     return n == SOCKET_ERROR ? -1 : n;
 }
 

@@ -6,7 +6,11 @@
 ;   VERSION    the program's version text
 ;   PAYLOAD    the folder holding every delivered file, as the program directory holds them
 ;   FILELIST   an include file of the payload's files and folders (macros RiloRemoveFiles,
-;              RiloRemoveFolders), so the uninstaller removes exactly what was installed
+;              RiloRemoveFolders), so the uninstaller removes exactly what was installed; the
+;              user's files (the database, holidays.txt) are not in it
+;
+; The uninstaller asks before it removes the user's data; "uninstall.exe /S" keeps it and
+; "uninstall.exe /S /REMOVEDATA" removes it unasked.
 ;   OUTFILE    the installer to write
 ;   SIZE_KB    the payload's size, shown in the list of apps
 ;   ICON       the program's icon
@@ -19,6 +23,7 @@ SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
+!include "FileFunc.nsh"
 !include "${FILELIST}"
 
 !define PRODUCT "Rilo日历"
@@ -125,6 +130,15 @@ Section "Install"
         SetErrorLevel 2
         Abort
     ${EndIf}
+    ; A memo folder found by the first install here is not ours: the uninstaller never empties
+    ; it. Upgrades keep what the first install found.
+    ${IfNot} ${FileExists} "$INSTDIR\uninstall.exe"
+        ${If} ${FileExists} "$INSTDIR\memo\*.*"
+            WriteRegDWORD HKCU "${UNINSTALL_KEY}" "ForeignMemo" 1
+        ${Else}
+            DeleteRegValue HKCU "${UNINSTALL_KEY}" "ForeignMemo"
+        ${EndIf}
+    ${EndIf}
     SetOutPath "$INSTDIR"
     ; The database holds the user's festivals, reminders, notes and settings: the delivered one
     ; goes in only where none is. So does holidays.txt, which the user may have replaced by a
@@ -150,7 +164,19 @@ Section "Install"
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
 SectionEnd
 
+Var RemoveData
+Var ForeignMemo
+
 Section "Uninstall"
+    ${GetParameters} $R0
+    ClearErrors
+    ${GetOptions} $R0 "/REMOVEDATA" $R1
+    ${If} ${Errors}
+        StrCpy $RemoveData 0
+    ${Else}
+        StrCpy $RemoveData 1
+    ${EndIf}
+    ReadRegDWORD $ForeignMemo HKCU "${UNINSTALL_KEY}" "ForeignMemo"
     Call un.RiloEndProgram
     ${If} $0 = 0
         MessageBox MB_ICONSTOP "请先退出${PRODUCT}，再卸载。" /SD IDOK
@@ -169,13 +195,26 @@ Section "Uninstall"
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
 
-    ; The user's data stays unless the user says otherwise; a silent uninstall keeps it.
+    ; The user's data stays unless the user says otherwise; a silent uninstall keeps it unless
+    ; told /REMOVEDATA.
+    ${If} ${Silent}
+    ${AndIf} $RemoveData = 1
+        Goto remove
+    ${EndIf}
     MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 \
         "是否同时删除你的数据（节日、提醒、便签和设置）？$\r$\n选择“否”则保留在 $INSTDIR 中，重新安装后继续使用。" \
         /SD IDNO IDNO keep
+remove:
     Delete "$INSTDIR\${DATABASE}"
     Delete "$INSTDIR\RiloCalendar.ini"
-    RMDir /r "$INSTDIR\memo"
+    Delete "$INSTDIR\${HOLIDAYS}"
+    ; Only the note bodies the program writes, and the folder once it is empty: a file of any
+    ; other kind there is not ours, and a folder that was there before the install stays whole.
+    ${If} $ForeignMemo != 1
+        Delete "$INSTDIR\memo\*.dat"
+        Delete "$INSTDIR\memo\*.dat.new"
+        RMDir "$INSTDIR\memo"
+    ${EndIf}
 keep:
     !insertmacro RiloRemoveFolders
     RMDir "$INSTDIR"

@@ -39,7 +39,7 @@ bool HistoryDatabase::EventsOfDay(int month, int day, std::vector<HistoryEvent>*
         HistoryEvent e;
         e.id = t.Int(row, 0);
         e.year = t.Int(row, 1);
-        if (!t.IsNull(row, 2)) e.title = t.Text(row, 2);
+        e.title = t.TextField(row, 2, kHistoryTitleBytes);
         events->push_back(std::move(e));
     }
     return true;
@@ -49,7 +49,7 @@ bool HistoryDatabase::EventContent(std::int32_t id, std::string* content) {
     content->clear();
     SqlTable t;
     if (!db_.Query(kContentStatement, {static_cast<int>(id)}, &t) || t.rows() == 0) return false;
-    if (!t.IsNull(0, 0)) *content = t.Text(0, 0);
+    *content = t.TextField(0, 0, kHistoryContentBytes);
     return true;
 }
 

@@ -12,6 +12,11 @@ namespace rilo {
 // The file's name beside the program, as the program has always opened it.
 constexpr const char* kHistoryFileName = "histoday.dll";
 
+// The file comes from outside (a download): its texts are cut to these GBK lengths, its
+// numbers read as the table's types would have them, whatever it holds.
+constexpr std::size_t kHistoryTitleBytes = 255;
+constexpr std::size_t kHistoryContentBytes = 64 * 1024;
+
 struct HistoryEvent {
     std::int32_t id = 0;
     std::int32_t year = 0;

@@ -1,5 +1,6 @@
 #include "notes/Notes.h"
 
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <random>
@@ -23,6 +24,7 @@ const char* const kUpdateStatement =
     "UPDATE memo SET m_titlecolor = ?, m_extend = ?, m_backcolor = ?, m_title = ?, m_rtf = ?,"
     "m_left = ?, m_width = ?, m_top = ?, m_height = ? WHERE m_id = ?";
 const char* const kDeleteStatement = "DELETE FROM memo WHERE m_id = ?";
+const char* const kBodyUsersStatement = "SELECT COUNT(*) FROM memo WHERE m_rtf = ?";
 
 constexpr int kNoteNumberLimit = 32768;
 // Enough draws that a clash is never the answer in practice, few enough never to hang.
@@ -129,11 +131,23 @@ int UpdateNote(NoteRecord& record) {
     return 1;
 }
 
+bool BodyFileShared(const std::string& name) {
+    if (name.empty()) return false;
+    for (const auto& entry : Notes()) {
+        if (entry.second->bodyFile == name) return true;
+    }
+    // A row the collection does not hold (a second row of one id) may name it too; when the
+    // table cannot tell, the file is kept.
+    SqlTable t;
+    return !QueryTable(kBodyUsersStatement, {name}, &t) || t.rows() != 1 || t.Int(0, 0) > 0;
+}
+
 int DeleteNote(std::int32_t id, const fs::path& programDirectory) {
     if (!ExecuteStatement(kDeleteStatement, {static_cast<int>(id)})) return 0;
     const bool rowChanged = MainDatabase().Changes() > 0;
     std::unique_ptr<NoteRecord> note = Notes().Remove(id);
-    if (note) {
+    // Two rows may name one body (a database from elsewhere): it goes with the last of them.
+    if (note && !BodyFileShared(note->bodyFile)) {
         const fs::path body = NoteBodyPath(programDirectory, note->bodyFile);
         std::error_code ec;
         if (!body.empty()) fs::remove(body, ec);  // a body that is already gone is no failure
@@ -164,14 +178,32 @@ std::string NewNoteBodyFileName(const fs::path& programDirectory, const NoteNumb
 
 fs::path NoteBodyDirectory(const fs::path& programDirectory) { return programDirectory / "memo"; }
 
-fs::path NoteBodyPath(const fs::path& programDirectory, const std::string& fileName) {
+bool IsPlainBodyName(const std::string& gbkName) {
     // Checked as UTF-8: a GBK trail byte may be 0x5C, which is no separator.
-    const std::string name = GbkToUtf8(fileName);
-    if (name.empty() || name == "." || name == ".." ||
-        name.find_first_of("/\\:") != std::string::npos) {
-        return {};
+    const std::string name = GbkToUtf8(gbkName);
+    if (name.empty() || name.find_first_of(std::string("/\\:<>\"|?*", 9)) != std::string::npos) return false;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20) return false;
     }
-    return NoteBodyDirectory(programDirectory) / fs::u8path(name);
+    // Windows drops trailing dots and spaces, so "x.dat." is the file "x.dat" (and ".." the
+    // directory above).
+    if (name.back() == '.' || name.back() == ' ') return false;
+    // A device name opens the device, in any case and with any extension ("aux.dat"), and
+    // with spaces before the extension.
+    std::string stem = name.substr(0, name.find('.'));
+    stem.erase(stem.find_last_not_of(' ') + 1);
+    for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (const char* device : kDevices) {
+        if (stem == device) return false;
+    }
+    return !(stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
+             stem[3] >= '1' && stem[3] <= '9');
+}
+
+fs::path NoteBodyPath(const fs::path& programDirectory, const std::string& fileName) {
+    if (!IsPlainBodyName(fileName)) return {};
+    return NoteBodyDirectory(programDirectory) / fs::u8path(GbkToUtf8(fileName));
 }
 
 }  // namespace rilo

@@ -47,6 +47,16 @@ NoteRecord* AddNote(std::unique_ptr<NoteRecord>& record);
 // when the statement failed or no row has that id.
 int UpdateNote(NoteRecord& record);
 // Deletes the row; on success frees the record and removes its body file from
+// True when no row of the table or record of the collection names the body file `name`
+// (GBK); false too when the table cannot say.
+bool BodyFileShared(const std::string& name);
+
+// True for a GBK body file name that names a plain file of the memo directory on every system:
+// no separator, drive or character Windows refuses in a name, no trailing dot or space (which
+// Windows drops, so "x.dat." would be another file), and no device name (CON, PRN, AUX, NUL,
+// COM1 ... COM9, LPT1 ... LPT9, in any case, with or without an extension).
+bool IsPlainBodyName(const std::string& gbkName);
+
 // programDirectory/memo. 1 on success, 0 on failure (record and file are kept).
 int DeleteNote(std::int32_t id, const std::filesystem::path& programDirectory);
 void FreeNotes();
@@ -60,10 +70,20 @@ using NoteNumberSource = std::function<int()>;
 std::string NewNoteBodyFileName(const std::filesystem::path& programDirectory,
                                 const NoteNumberSource& random = {});
 
+// True when no row of the table or record of the collection names the body file `name`
+// (GBK); false too when the table cannot say.
+bool BodyFileShared(const std::string& name);
+
+// True for a GBK body file name that names a plain file of the memo directory on every system:
+// no separator, drive or character Windows refuses in a name, no trailing dot or space (which
+// Windows drops, so "x.dat." would be another file), and no device name (CON, PRN, AUX, NUL,
+// COM1 ... COM9, LPT1 ... LPT9, in any case, with or without an extension).
+bool IsPlainBodyName(const std::string& gbkName);
+
 // programDirectory/memo.
 std::filesystem::path NoteBodyDirectory(const std::filesystem::path& programDirectory);
 // The body file of a GBK file name; empty when the name is empty or is not a plain file name
-// (a separator, a drive or "..": a damaged row must not reach a file outside the directory).
+// (a damaged row must reach neither a file outside the directory nor a device).
 std::filesystem::path NoteBodyPath(const std::filesystem::path& programDirectory,
                                    const std::string& fileName);
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz tree and runs each fuzz target for a given time, side by side, from the committed
 # seeds (tests/fuzz/seeds/NAME) and the corpus earlier runs of this tree grew.
-#   scripts/fuzz.sh [SECONDS [NAME...]]   SECONDS per target (default 300); NAME: Markup, GbkLike,
-#                                         TextCodec, Rilocal, StoredRows, Scheduling (default all)
+#   scripts/fuzz.sh [SECONDS [NAME...]]   SECONDS per target (default 300); NAME: one of ALL below
+#                                         (default all)
 # Prints each target's runs, coverage features and corpus size; a target that crashed, leaked,
 # broke a property or hung names its input (build/fuzz/tests/fuzz/crash-NAME-*), which goes into
 # tests/fuzz/seeds/NAME once the fault is fixed. Exit status 1 when any target found something.
@@ -12,7 +12,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${RILO_BUILD:-$ROOT/build}"
 SECONDS_EACH="${1:-300}"
 shift || true
-ALL=(Markup GbkLike TextCodec Rilocal StoredRows Scheduling)
+ALL=(Markup GbkLike TextCodec Rilocal StoredRows Scheduling Holidays TimeReplies TimeServers NoteBody CalendarExport
+    HistoryFile TimeZones)
 TARGETS=("$@")
 [ "${#TARGETS[@]}" -gt 0 ] || TARGETS=("${ALL[@]}")
 export TZ=Asia/Shanghai
@@ -48,10 +49,10 @@ for i in "${!TARGETS[@]}"; do
     cov=$(grep -oE 'DONE +(cov: [0-9]+ )?ft: [0-9]+' "$logs/$name" | tail -n 1 | grep -oE '[0-9]+$')
     corpus=$(find "$out/corpus/$name" -type f | wc -l)
     if [ "$rc" -eq 0 ]; then
-        printf '%-11s clean  %s s  %s runs  features %s  corpus %s\n' "$name" "$SECONDS_EACH" "${runs:-?}" "${cov:-?}" "$corpus"
+        printf '%-14s clean  %s s  %s runs  features %s  corpus %s\n' "$name" "$SECONDS_EACH" "${runs:-?}" "${cov:-?}" "$corpus"
     else
         status=1
-        printf '%-11s FOUND  exit %s  input: %s\n' "$name" "$rc" \
+        printf '%-14s FOUND  exit %s  input: %s\n' "$name" "$rc" \
             "$(grep -oE "Test unit written to [^ ]+" "$logs/$name" | sed 's/Test unit written to //' | head -n 1)"
         grep -E 'ERROR|property broken|SUMMARY|runtime error' "$logs/$name" | head -n 5 | sed 's/^/    /'
     fi

@@ -103,10 +103,11 @@ while IFS= read -r item; do
 done <<<"$ITEMS"
 
 # The uninstaller's lists: every installed file, then the folders, deepest first. The database
-# is the user's, removed only when the user asks.
+# and holidays.txt (which the user may have replaced by a newer one) are the user's, removed
+# only when the user asks.
 {
     echo '!macro RiloRemoveFiles'
-    (cd "$PAYLOAD" && find . -type f ! -path ./RiloCalendar.dll | sed 's|^\./||' | sort) |
+    (cd "$PAYLOAD" && find . -type f ! -path ./RiloCalendar.dll ! -path ./holidays.txt | sed 's|^\./||' | sort) |
         while IFS= read -r file; do printf '    Delete "$INSTDIR\\%s"\n' "${file//\//\\}"; done
     echo '!macroend'
     echo '!macro RiloRemoveFolders'

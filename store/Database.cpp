@@ -1,5 +1,7 @@
 #include "store/Database.h"
 
+#include "base/TextCodec.h"
+
 #include "store/GbkLike.h"
 
 #include <sqlite3.h>
@@ -84,6 +86,12 @@ void SqlTable::Reset(int columns) {
     columns_ = columns;
     cells_.clear();
     present_.clear();
+}
+
+std::string SqlTable::TextField(int row, int column, std::size_t maxBytes) const {
+    if (IsNull(row, column)) return "";
+    const std::string& text = Text(row, column);
+    return TruncateGbk(text.substr(0, text.find('\0')), maxBytes);
 }
 
 void SqlTable::AddRow() {

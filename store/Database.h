@@ -48,6 +48,9 @@ public:
     int columns() const { return columns_; }
     bool IsNull(int row, int column) const { return !present_[Index(row, column)]; }
     const std::string& Text(int row, int column) const { return cells_[Index(row, column)]; }
+    // A GBK text field of a file from outside: up to its first zero byte, cut to `maxBytes`
+    // without splitting a double-byte character; "" for NULL.
+    std::string TextField(int row, int column, std::size_t maxBytes) const;
     // Decimal parse of the text, as atoi does: leading digits, 0 when there are none.
     int Int(int row, int column) const;
     long long Int64(int row, int column) const;

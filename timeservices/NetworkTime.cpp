@@ -5,6 +5,8 @@
 #include <cstring>
 #include <random>
 
+#include "base/TextCodec.h"
+
 namespace rilo {
 
 namespace {
@@ -81,14 +83,25 @@ std::uint32_t Read32(const std::uint8_t* p) {
 
 std::uint64_t Read64(const std::uint8_t* p) { return static_cast<std::uint64_t>(Read32(p)) << 32 | Read32(p + 4); }
 
-bool Believable(std::uint32_t seconds1900, TimeValue notBefore, TimeValue* time) {
-    // Zero is what a server without a clock sends; it is no time of the later era.
+// Seconds since 1900 as a believable time: zero is what a server without a clock sends, and it
+// is no time of the later era.
+bool Believable(std::uint32_t seconds1900, const TimeClientOptions& options, TimeValue* time) {
     if (seconds1900 == 0) return false;
     *time = NetworkSecondsToTime(seconds1900);
-    return *time >= notBefore;
+    return *time >= options.notBefore && *time < options.notAfter;
 }
 
+constexpr std::size_t kSntpBytes = 48;
+constexpr std::uint64_t kOneSecondStamp = 1ULL << 32;
+
 }  // namespace
+
+FetchResult ReadTimeProtocolReply(const std::uint8_t* data, const TimeClientOptions& options, NetworkTime* time) {
+    TimeValue seconds = 0;
+    if (!Believable(Read32(data), options, &seconds)) return FetchResult::BadReply;
+    *time = NetworkTime{seconds, 0};
+    return FetchResult::Received;
+}
 
 FetchResult FetchTimeProtocol(Ipv4 address, std::uint16_t port, const TimeClientOptions& options, NetworkTime* time) {
     NetSocket socket(SocketKind::Stream);
@@ -101,89 +114,163 @@ FetchResult FetchTimeProtocol(Ipv4 address, std::uint16_t port, const TimeClient
         if (n <= 0) return FetchResult::NoReply;
         got += static_cast<std::size_t>(n);
     }
-    TimeValue seconds = 0;
-    if (!Believable(Read32(reply), options.notBefore, &seconds)) return FetchResult::BadReply;
-    *time = NetworkTime{seconds, 0};
-    return FetchResult::Received;
+    return ReadTimeProtocolReply(reply, options, time);
 }
 
 std::vector<std::uint8_t> SntpRequest(std::uint64_t stamp) {
-    std::vector<std::uint8_t> packet(48, 0);
+    std::vector<std::uint8_t> packet(kSntpBytes, 0);
     packet[0] = 0x23;  // no leap warning, version 4, client
     for (int i = 0; i < 8; ++i) packet[40 + i] = static_cast<std::uint8_t>(stamp >> (56 - 8 * i));
     return packet;
 }
 
-bool ReadSntpReply(const std::uint8_t* data, std::size_t size, std::uint64_t stamp, TimeValue notBefore,
-                   NetworkTime* time) {
-    if (size < 48) return false;
+FetchResult ReadSntpReply(const std::uint8_t* data, std::size_t size, std::uint64_t stamp,
+                          const TimeClientOptions& options, NetworkTime* time) {
+    if (size < kSntpBytes) return FetchResult::BadReply;
     const int leap = data[0] >> 6, version = (data[0] >> 3) & 7, mode = data[0] & 7;
     const int stratum = data[1];
-    if (mode != 4 || version < 1 || version > 4 || leap == 3) return false;
-    if (stratum < 1 || stratum > 15) return false;  // 0 is a "kiss of death": go elsewhere
-    if (Read64(data + 24) != stamp) return false;   // not the answer to our request
+    if (mode != 4 || version < 1 || version > 4) return FetchResult::BadReply;
+    // 0 is a "kiss of death" (go elsewhere), 16 and leap 3 a clock that is not synchronised.
+    if (leap == 3 || stratum < 1 || stratum > 15) return FetchResult::Unsynchronised;
+    if (Read64(data + 24) != stamp) return FetchResult::BadReply;  // not the answer to our request
+    const std::uint64_t received = Read64(data + 32), transmitted = Read64(data + 40);
+    // A server stamps our request when it comes and its answer as it goes, moments apart; a
+    // transmit time on its own (the rest zero) is no server's answer.
+    if (received == 0 || transmitted == 0 || transmitted - received > kOneSecondStamp) return FetchResult::BadReply;
     TimeValue seconds = 0;
-    if (!Believable(Read32(data + 40), notBefore, &seconds)) return false;
+    if (!Believable(Read32(data + 40), options, &seconds)) return FetchResult::BadReply;
     const std::uint64_t fraction = Read32(data + 44);
     *time = NetworkTime{seconds, static_cast<int>(fraction * 1000 >> 32)};
-    return true;
+    return FetchResult::Received;
 }
 
-FetchResult FetchSntp(Ipv4 address, std::uint16_t port, const TimeClientOptions& options, NetworkTime* time) {
+FetchResult FetchSntp(Ipv4 address, std::uint16_t port, const TimeClientOptions& options, NetworkTime* time,
+                      int* roundTripMs) {
     NetSocket socket(SocketKind::Datagram);
     if (!socket.Connect(address, port, options.timeoutMs)) return FetchResult::NoConnection;
     std::random_device random;
     const std::uint64_t stamp = static_cast<std::uint64_t>(random()) << 32 | random();
     const std::vector<std::uint8_t> request = SntpRequest(stamp);
+    const Steady::time_point sent = Steady::now();
     if (!socket.Send(request.data(), request.size())) return FetchResult::NoConnection;
-    std::uint8_t reply[128];
+    // The first 48 bytes only: a longer reply is cut to them by every system alike.
+    std::uint8_t reply[kSntpBytes];
     const int n = socket.Receive(reply, sizeof(reply), options.timeoutMs);
     if (n <= 0) return FetchResult::NoReply;
-    return ReadSntpReply(reply, static_cast<std::size_t>(n), stamp, options.notBefore, time) ? FetchResult::Received
-                                                                                              : FetchResult::BadReply;
+    if (roundTripMs) {
+        *roundTripMs =
+            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - sent).count());
+    }
+    return ReadSntpReply(reply, static_cast<std::size_t>(n), stamp, options, time);
+}
+
+std::int64_t ClockSetter::UtcNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 namespace {
 
-// "host" or "host:port"; a port that is no number 1 ... 65535 leaves the text a host name.
-void SplitServer(const std::string& server, std::string* host, std::uint16_t* port) {
+// "host" or "host:port"; false when the port is no number 1 ... 65535.
+bool SplitServer(const std::string& server, std::string* host, std::uint16_t* port) {
     *host = server;
     *port = 0;
     const auto colon = server.rfind(':');
-    if (colon == std::string::npos || colon + 1 == server.size() || server.size() - colon > 6) return;
+    if (colon == std::string::npos) return true;
+    if (colon + 1 == server.size() || server.size() - colon > 6) return false;
     unsigned long value = 0;
     for (std::size_t i = colon + 1; i < server.size(); ++i) {
-        if (server[i] < '0' || server[i] > '9') return;
+        if (server[i] < '0' || server[i] > '9') return false;
         value = value * 10 + static_cast<unsigned long>(server[i] - '0');
     }
-    if (value == 0 || value > 65535) return;
+    if (value == 0 || value > 65535) return false;
     *host = server.substr(0, colon);
     *port = static_cast<std::uint16_t>(value);
+    return true;
 }
 
-}  // namespace
+bool IsHostName(const std::string& host) {
+    if (host.empty() || host.size() > 253) return false;
+    std::size_t label = 0;
+    for (std::size_t i = 0; i <= host.size(); ++i) {
+        const char c = i < host.size() ? host[i] : '.';
+        if (c == '.') {
+            // No empty label, and none that starts or ends with a hyphen; a final dot is allowed.
+            if (label == 0 && i != host.size()) return false;
+            if (label > 0 && (host[i - label] == '-' || host[i - 1] == '-')) return false;
+            label = 0;
+        } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-') {
+            if (++label > 63) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
 
-int SyncTimeFromServer(const std::string& server, ClockSetter& setter, const TimeClientOptions& options,
-                       SyncReport* report) {
-    SyncReport local;
-    SyncReport& r = report ? *report : local;
-    r = SyncReport{};
+// One server's time as an offset from our clock, and whether that server alone is believed.
+struct TimeSample {
+    NetworkTime time;
+    std::int64_t offsetMs = 0;
+    bool vouched = false;  // a full SNTP answer within the round-trip limit
+};
+
+std::int64_t TotalMs(const NetworkTime& t) { return t.seconds * 1000 + t.millisecond; }
+
+NetworkTime FromMs(std::int64_t ms) {
+    const std::int64_t seconds = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
+    return NetworkTime{seconds, static_cast<int>(ms - seconds * 1000)};
+}
+
+// Asks one server: SNTP, then the Time Protocol unless SNTP said the server has no good time.
+// False with the report's outcome telling why when no time came.
+bool AskServer(const std::string& server, ClockSetter& clock, const TimeClientOptions& options, TimeSample* sample,
+               SyncReport& r) {
     r.host = server;
     std::string host;
     std::uint16_t port = 0;
-    SplitServer(server, &host, &port);
     Ipv4 address = 0;
-    if (!ResolveIpv4(host, &address)) {
+    if (!SplitServer(server, &host, &port) || !IsHostName(host) ||
+        !ResolveIpv4(host, &address, options.timeoutMs)) {
         r.outcome = SyncOutcome::NotResolved;
-        return 0;
+        return false;
     }
-    FetchResult got = FetchSntp(address, port ? port : options.sntpPort, options, &r.time);
-    if (got != FetchResult::Received) {
-        const FetchResult fallback = FetchTimeProtocol(address, port ? port : options.timePort, options, &r.time);
-        if (fallback == FetchResult::Received || got != FetchResult::BadReply) got = fallback;
+    int roundTripMs = 0;
+    FetchResult got = FetchSntp(address, port ? port : options.sntpPort, options, &sample->time, &roundTripMs);
+    if (got == FetchResult::Received) {
+        // The reply left the server half a round trip before it came.
+        sample->offsetMs = TotalMs(sample->time) + roundTripMs / 2 - clock.UtcNowMs();
+        sample->vouched = roundTripMs <= options.maxRoundTripMs;
+        return true;
     }
-    if (got != FetchResult::Received) {
-        r.outcome = got == FetchResult::BadReply ? SyncOutcome::BadTime : SyncOutcome::NoReply;
+    if (got != FetchResult::Unsynchronised) {
+        const FetchResult fallback = FetchTimeProtocol(address, port ? port : options.timePort, options, &sample->time);
+        if (fallback == FetchResult::Received) {
+            // Whole seconds, cut: the true time lies up to a second later.
+            sample->offsetMs = TotalMs(sample->time) + 500 - clock.UtcNowMs();
+            sample->vouched = false;
+            return true;
+        }
+        if (got != FetchResult::BadReply) got = fallback;
+    }
+    r.outcome = got == FetchResult::NoReply || got == FetchResult::NoConnection ? SyncOutcome::NoReply
+                                                                                  : SyncOutcome::BadTime;
+    return false;
+}
+
+bool Agree(const TimeSample& a, const TimeSample& b) {
+    const std::int64_t apart = a.offsetMs - b.offsetMs;
+    return apart <= kAgreementMs && apart >= -kAgreementMs;
+}
+
+// Sets the clock by the believed offset, unless it is further than the options allow.
+int Apply(const TimeSample& sample, ClockSetter& setter, const TimeClientOptions& options, SyncReport& r) {
+    r.offsetMs = sample.offsetMs;
+    r.time = FromMs(setter.UtcNowMs() + sample.offsetMs);
+    const std::int64_t limitMs = options.maxStepSeconds * 1000;
+    if (limitMs > 0 && (sample.offsetMs > limitMs || sample.offsetMs < -limitMs)) {
+        r.outcome = SyncOutcome::TooFar;
         return 0;
     }
     std::uint32_t error = 0;
@@ -196,14 +283,59 @@ int SyncTimeFromServer(const std::string& server, ClockSetter& setter, const Tim
     return 1;
 }
 
+}  // namespace
+
+int SyncTimeFromServer(const std::string& server, ClockSetter& setter, const TimeClientOptions& options,
+                       SyncReport* report) {
+    SyncReport local;
+    SyncReport& r = report ? *report : local;
+    r = SyncReport{};
+    TimeSample chosen;
+    if (!AskServer(server, setter, options, &chosen, r)) return 0;
+    if (!chosen.vouched) {
+        // Only another server's agreement makes this time believable; theirs alone is not taken.
+        int asked = 0;
+        bool confirmed = false;
+        for (const std::string& other : options.confirmWith) {
+            if (other == server) continue;
+            if (asked++ == kConfirmingServers) break;
+            SyncReport ignored;
+            TimeSample witness;
+            if (AskServer(other, setter, options, &witness, ignored) && Agree(chosen, witness)) {
+                confirmed = true;
+                break;
+            }
+        }
+        r.host = server;
+        if (!confirmed) {
+            r.outcome = SyncOutcome::Unconfirmed;
+            r.time = chosen.time;
+            return 0;
+        }
+    }
+    return Apply(chosen, setter, options, r);
+}
+
 int SyncTimeFromAnyServer(const std::vector<std::string>& servers, ClockSetter& setter,
                           const TimeClientOptions& options, SyncReport* report) {
     SyncReport local;
     SyncReport& r = report ? *report : local;
     r = SyncReport{};
+    std::vector<TimeSample> unconfirmed;  // one per server that answered
+    std::string firstAnswered;
     for (const std::string& server : servers) {
-        if (SyncTimeFromServer(server, setter, options, &r)) return 1;
-        if (r.outcome == SyncOutcome::ClockRefused) return 0;
+        TimeSample sample;
+        if (!AskServer(server, setter, options, &sample, r)) continue;
+        bool believed = sample.vouched;
+        for (const TimeSample& earlier : unconfirmed) believed = believed || Agree(earlier, sample);
+        if (believed) return Apply(sample, setter, options, r);
+        if (unconfirmed.empty()) firstAnswered = server;
+        unconfirmed.push_back(sample);
+    }
+    if (!unconfirmed.empty()) {  // a time came, but nothing vouched for it
+        r.outcome = SyncOutcome::Unconfirmed;
+        r.host = firstAnswered;
+        r.time = unconfirmed.front().time;
     }
     return 0;
 }
@@ -215,22 +347,53 @@ std::vector<std::string> BuiltInTimeServers() {
             "time-a-b.nist.gov",   "time-b-b.nist.gov"};
 }
 
-namespace {
-std::vector<std::string> g_servers = BuiltInTimeServers();
-}  // namespace
+bool IsTimeServerName(const std::string& entry) {
+    std::string host;
+    std::uint16_t port = 0;
+    return SplitServer(entry, &host, &port) && IsHostName(host);
+}
 
-void BuildTimeServers(const std::string& configured) {
+std::vector<std::string> ParseTimeServers(const std::string& configured, std::vector<std::string>* refused) {
     std::vector<std::string> named;
     std::string word;
     for (const char c : configured + ",") {
-        if (c == ',' || c == ';' || c == ' ' || c == '\t') {
-            if (!word.empty()) named.push_back(word);
+        if (c == ',' || c == ';' || c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (!word.empty()) {
+                if (IsTimeServerName(word)) {
+                    named.push_back(word);
+                } else if (refused) {
+                    refused->push_back(word);
+                }
+            }
             word.clear();
         } else {
             word += c;
         }
     }
+    return named;
+}
+
+std::string RefusedTimeServersMessage(const std::vector<std::string>& refused) {
+    if (refused.empty()) return "";
+    std::string text = "配置文件中的时间服务器写法不正确, 没有使用: ";
+    for (std::size_t i = 0; i < refused.size(); ++i) {
+        // A damaged entry may be long or hold any bytes: enough of it to find it by.
+        std::string shown = TruncateGbk(refused[i], 64);
+        if (shown.size() < refused[i].size()) shown += "...";
+        text += (i ? ", " : "") + shown;
+    }
+    return text + "\n(应为 主机名 或 主机名:端口)";
+}
+
+namespace {
+std::vector<std::string> g_servers = BuiltInTimeServers();
+}  // namespace
+
+std::string BuildTimeServers(const std::string& configured) {
+    std::vector<std::string> refused;
+    const std::vector<std::string> named = ParseTimeServers(configured, &refused);
     g_servers = named.empty() ? BuiltInTimeServers() : named;
+    return RefusedTimeServersMessage(refused);
 }
 
 const std::vector<std::string>& TimeServers() { return g_servers; }

@@ -1,8 +1,11 @@
 #include "timeservices/TimeSync_win.h"
 
-#include <thread>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "base/ProfileKeys.h"
+#include "ui/Prompts_win.h"
 #include "ui/SystemActions_win.h"
 #include "ui/SystemTime_win.h"
 #include "ui/WideText_win.h"
@@ -21,20 +24,42 @@ bool SystemClockSetter::SetUtcClock(const UtcTime& utc, std::uint32_t* error) {
     return ok;
 }
 
+BackgroundTimeSync& BackgroundSync() {
+    // Never destroyed: a run may outlast the statics at exit, and it is abandoned before them.
+    static BackgroundTimeSync* const sync = [] {
+        auto* made = new BackgroundTimeSync();
+        std::atexit([] { BackgroundSync().Abandon(); });
+        return made;
+    }();
+    return *sync;
+}
+
 void StartBackgroundTimeSync() {
-    try {
-        std::thread([] {
-            SystemClockSetter setter;
-            SyncTimeFromAnyServer(TimeServers(), setter, TimeClientOptions());
-        }).detach();
-    } catch (...) {  // no thread to be had: the next start six hours later tries again
-    }
+    TimeClientOptions options;
+    options.maxStepSeconds = kBackgroundStepLimitSeconds;
+    BackgroundSync().Start(TimeServers(), std::make_unique<SystemClockSetter>(), std::move(options));
+}
+
+bool LastLargeClockOffset(SyncReport* report) {
+    SyncReport last;
+    if (!BackgroundSync().LastReport(&last) || last.outcome != SyncOutcome::TooFar) return false;
+    *report = last;
+    return true;
 }
 
 std::string ProfileTimeServers(const std::wstring& profilePath) {
     wchar_t value[1024] = {};
     GetPrivateProfileStringW(kProfileSection, L"TimeServers", L"", value, ARRAYSIZE(value), profilePath.c_str());
-    return Gbk(value);
+    const std::string configured = Gbk(value);
+    std::vector<std::string> refused;
+    const std::vector<std::string> servers = ParseTimeServers(configured, &refused);
+    if (!refused.empty()) {
+        CurrentPrompts().Message(nullptr, Wide(RefusedTimeServersMessage(refused)), Wide("错误提示"),
+                                 MB_OK | MB_ICONSTOP);
+    }
+    std::string kept;
+    for (const std::string& server : servers) kept += (kept.empty() ? "" : ",") + server;
+    return kept;
 }
 
 std::string RefusalReason(DWORD error) {

@@ -31,7 +31,10 @@ int main(int argc, char** argv) {
         std::memcpy(reply + 24, request + 40, 8);
         const auto seconds = static_cast<std::uint32_t>(static_cast<std::int64_t>(std::time(nullptr)) + offset +
                                                         rilo::kSeconds1900To1970);
-        for (int i = 0; i < 4; ++i) reply[40 + i] = static_cast<std::uint8_t>(seconds >> (24 - 8 * i));
+        // Received and sent in the same second, as a server's stamps are.
+        for (int i = 0; i < 4; ++i) {
+            reply[32 + i] = reply[40 + i] = static_cast<std::uint8_t>(seconds >> (24 - 8 * i));
+        }
         socket.SendTo(reply, sizeof(reply), from, fromPort);
         --left;
     }

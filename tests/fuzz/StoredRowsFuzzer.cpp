@@ -6,12 +6,7 @@
 // length past the fields' limits, blobs with NUL bytes). Then the loads of the start, the month's
 // day queries, the day texts, the due check and the next alarms, the city search and the note
 // body paths run on it, and every loaded text keeps to its field's limit.
-#include <sqlite3.h>
-
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "base/Clock.h"
@@ -27,131 +22,12 @@
 #include "store/Database.h"
 #include "store/Settings.h"
 #include "store/Skins.h"
-#include "tests/fuzz/FuzzInput.h"
+#include "tests/fuzz/DamagedDatabase.h"
 #include "widgets/DeskCalendar.h"
 
 namespace {
 
 using namespace rilo;
-
-struct Table {
-    std::string name;
-    std::vector<std::string> columns;
-};
-
-// The delivered tables and their columns, read once from a database the delivered schema made.
-const std::vector<Table>& Tables() {
-    static const std::vector<Table> tables = [] {
-        std::vector<Table> out;
-        Database db;
-        FUZZ_CHECK(db.Open(":memory:") && UpgradeSchema(db) == 1);
-        SqlTable names;
-        db.Query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", &names);
-        for (int r = 0; r < names.rows(); ++r) {
-            Table t{names.Text(r, 0), {}};
-            SqlTable info;
-            db.Query("SELECT name FROM pragma_table_info(?)", {t.name}, &info);
-            for (int c = 0; c < info.rows(); ++c) t.columns.push_back(info.Text(c, 0));
-            out.push_back(t);
-        }
-        return out;
-    }();
-    return tables;
-}
-
-// The delivered database file, read once.
-const std::string& DeliveredImage() {
-    static const std::string bytes = [] {
-        std::ifstream file(RILO_DELIVERED_DB, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }();
-    FUZZ_CHECK(bytes.size() >= 512);
-    return bytes;
-}
-
-// The main connection on an in-memory copy of the delivered file, some of its bytes overwritten
-// in a quarter of the runs.
-void OpenDamagedCopy(fuzz::FuzzInput& in) {
-    std::string image = DeliveredImage();
-    const int overwritten = in.Byte() % 4 == 0 ? static_cast<int>(in.Range(1, 16)) : 0;
-    for (int i = 0; i < overwritten; ++i) {
-        image[static_cast<std::size_t>(in.Range(0, static_cast<long long>(image.size()) - 1))] =
-            static_cast<char>(in.Byte());
-    }
-    FUZZ_CHECK(OpenDatabase(":memory:"));
-    auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(image.size()));
-    FUZZ_CHECK(buffer != nullptr);
-    std::memcpy(buffer, image.data(), image.size());
-    // SQLite owns the buffer from here, whether or not it takes the image.
-    sqlite3_deserialize(MainDatabase().handle(), "main", buffer, static_cast<sqlite3_int64>(image.size()),
-                        static_cast<sqlite3_int64>(image.size()),
-                        SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
-}
-
-// What an older or hand-edited file may be like: a table missing, or one with only some of its
-// columns, before the start mends the schema.
-void DamageSchema(fuzz::FuzzInput& in) {
-    for (const Table& t : Tables()) {
-        const int what = in.Byte() % 8;
-        if (what > 1) continue;
-        ExecuteStatement("DROP TABLE " + t.name);
-        if (what == 0) continue;
-        std::string columns;
-        for (const std::string& column : t.columns) {
-            if (in.Byte() & 1) columns += (columns.empty() ? "" : ",") + column;
-        }
-        ExecuteStatement("CREATE TABLE " + t.name + " (" + (columns.empty() ? t.columns.front() : columns) + ")");
-    }
-}
-
-// A text past every field's limit: the input's bytes repeated to 256 ... 1024 bytes.
-std::string LongText(fuzz::FuzzInput& in) {
-    const std::size_t length = static_cast<std::size_t>(in.Range(256, 1024));
-    std::string unit = in.Text(16);
-    if (unit.empty()) unit = "\xB0\xA1";  // 啊
-    std::string text;
-    while (text.size() < length) text += unit;
-    text.resize(length);
-    return text;
-}
-
-// One fuzzed value, and the mark that binds it: a blob goes in through a cast.
-SqlValue Value(fuzz::FuzzInput& in, std::string* mark) {
-    *mark = "?";
-    switch (in.Byte() % 8) {
-        case 0: return SqlValue();
-        case 1: return SqlValue(in.Range(-3, 40));
-        case 2: return SqlValue(static_cast<long long>(in.Bits(8)));
-        case 3: return SqlValue(static_cast<long long>(in.Range(-2000000000LL, 4200000000LL)));
-        case 4: return SqlValue(static_cast<double>(static_cast<std::int64_t>(in.Bits(8))) / 1e3);
-        case 5: return SqlValue(LongText(in));
-        case 6: *mark = "CAST(? AS BLOB)"; return SqlValue(in.Text(80));
-        default: return SqlValue(in.Text(80));
-    }
-}
-
-void FillTables(fuzz::FuzzInput& in) {
-    for (const Table& t : Tables()) {
-        const int rows = static_cast<int>(in.Range(0, 3));
-        if (t.name == "system" && rows == 0) ExecuteStatement("DELETE FROM system");
-        for (int r = 0; r < rows; ++r) {
-            std::string sql = "INSERT INTO " + t.name + " (";
-            std::string marks;
-            SqlParams values;
-            for (const std::string& column : t.columns) {
-                if (!(in.Byte() & 1)) continue;  // left to its default
-                std::string mark;
-                values.push_back(Value(in, &mark));
-                sql += (values.size() == 1 ? "" : ",") + column;
-                marks += (values.size() == 1 ? "" : ",") + mark;
-            }
-            if (values.empty()) continue;
-            // The settings row is replaced rather than joined by a second one, most of the time.
-            if (t.name == "system" && r == 0) ExecuteStatement("DELETE FROM system");
-            ExecuteStatement(sql + ") VALUES (" + marks + ")", values);
-        }
-    }
-}
 
 // Every text a load keeps fits its field.
 void CheckLoadedTexts() {
@@ -178,10 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::FuzzInput in(data, size);
     ManualClock clock(in.Range(-100000, 4200000000LL));
     SetCurrentClock(&clock);
-    OpenDamagedCopy(in);
-    DamageSchema(in);
+    fuzz::OpenDamagedMainDatabase(RILO_DELIVERED_DB, in);
     UpgradeSchema();  // a file too damaged to mend leaves every load empty
-    FillTables(in);
+    fuzz::FillTables(MainDatabase(), fuzz::MainTables(), in, "system");
 
     LoadSettings();
     LoadFestivals();

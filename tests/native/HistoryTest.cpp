@@ -105,6 +105,46 @@ TEST(History, MissingOrUnusableFilesFailClearly) {
     EXPECT_STREQ(kHistoryMissingMessage, "历史上今天的数据不存在, 请去[Rilo页面]下载, 或者联系作者");
 }
 
+TEST(History, AFileFromOutsideKeepsItsTextsInBounds) {
+    test::TempDir dir;
+    const std::string path = dir.File(kHistoryFileName);
+    {
+        Database w;
+        ASSERT_TRUE(w.Open(path));
+        // No declared types: any value of any type stays as it was written.
+        ASSERT_EQ(w.Execute("CREATE TABLE histoday (id, year, month, day, title, content)"), 1);
+        ASSERT_EQ(w.Execute("INSERT INTO histoday VALUES (1, 'abc', 10, 1, CAST(X'CAB700B7' AS BLOB), ?), "
+                            "(2, 1.5e300, 10, 1, ?, X'00'), (3, -99999999999, 10, 1, 'x', 'y')",
+                            {std::string(100000, 'c'), std::string(300, '\xB0') }),
+                  1);
+    }
+    HistoryDatabase history;
+    ASSERT_TRUE(history.Open(path));
+    std::vector<HistoryEvent> events;
+    ASSERT_TRUE(history.EventsOfDay(10, 1, &events));
+    ASSERT_EQ(events.size(), 3u);
+    for (const HistoryEvent& e : events) {
+        EXPECT_LE(e.title.size(), kHistoryTitleBytes) << e.id;
+        HistoryEventText(e);
+        std::string content;
+        EXPECT_TRUE(history.EventContent(e.id, &content)) << e.id;
+        EXPECT_LE(content.size(), kHistoryContentBytes) << e.id;
+    }
+    std::string content;
+    ASSERT_TRUE(history.EventContent(1, &content));
+    EXPECT_EQ(content.size(), kHistoryContentBytes) << "cut, not dropped";
+    ASSERT_TRUE(history.EventContent(2, &content));
+    EXPECT_EQ(content, "");
+    for (const HistoryEvent& e : events) {
+        if (e.id == 1) {
+            EXPECT_EQ(e.title, "\xCA\xB7") << "a text ends at its first zero byte";
+            EXPECT_EQ(e.year, 0) << "a year that is no number";
+        } else if (e.id == 2) {
+            EXPECT_EQ(e.title.size(), 254u) << "300 lead bytes 0xB0 cut to whole characters";
+        }
+    }
+}
+
 TEST(History, DeliveredFileOpens) {
     HistoryDatabase history;
     ASSERT_TRUE(history.Open(RILO_DELIVERED_DIR "/histoday.dll"));

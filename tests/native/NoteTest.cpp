@@ -239,6 +239,49 @@ TEST_F(NoteTest, ABodyFileNameThatLeavesTheDirectoryIsNeverDeleted) {
               NoteBodyDirectory(ProgramDir()) / fs::u8path("\xE6\x98\x9E.dat"));
 }
 
+TEST_F(NoteTest, DeviceNamesAndNamesWindowsWouldAlterAreNoBodyFiles) {
+    struct Row {
+        const char* name;
+        bool plain;
+    } rows[] = {
+        {"1000_000042.dat", true}, {"console.dat", true}, {"com0.dat", true}, {"lpt10", true},
+        {"x.y.dat", true},         {"COM1", false},       {"NUL", false},     {"aux.dat", false},
+        {"con", false},            {"Prn.txt", false},    {"lpt9.dat", false}, {"com5.a.b", false},
+        {"nul .dat", false},       {"CONIN$", false},     {"x.dat.", false},  {"x.dat ", false},
+        {"...", false},            {".", false},          {"a?b.dat", false}, {"a*b", false},
+        {"a\"b", false},          {"a|b", false},        {"a<b>", false},    {"a\tb", false},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(IsPlainBodyName(r.name), r.plain) << r.name;
+        EXPECT_EQ(NoteBodyPath(ProgramDir(), r.name).empty(), !r.plain) << r.name;
+    }
+}
+
+TEST_F(NoteTest, ABodyFileTwoRowsNameGoesWithTheLastOfThem) {
+    // An inherited database of the older layout: two notes share a body, and a second row of
+    // one id, which no record holds, names it too.
+    ASSERT_EQ(ExecuteStatement("DROP TABLE memo"), 1);
+    ASSERT_EQ(ExecuteStatement("CREATE TABLE memo (m_id integer, m_time integer, m_title text, "
+                               "m_extend integer, m_backcolor integer, m_titlecolor integer, m_rtf "
+                               "text, m_left integer, m_top integer, m_width integer, m_height integer)"),
+              1);
+    ASSERT_EQ(ExecuteStatement("INSERT INTO memo (m_id, m_title, m_rtf) VALUES (1, 'a', 'shared.dat'), "
+                               "(2, 'b', 'shared.dat'), (3, 'c', 'own.dat'), (3, 'd', 'shared.dat'), "
+                               "(4, 'e', 'twice.dat'), (4, 'f', 'twice.dat')"),
+              1);
+    ASSERT_EQ(LoadNotes(), 1);
+    const fs::path shared = WriteBody("shared.dat"), own = WriteBody("own.dat"), twice = WriteBody("twice.dat");
+    EXPECT_EQ(DeleteNote(1, ProgramDir()), 1);
+    EXPECT_TRUE(fs::exists(shared)) << "note 2 still shows it";
+    EXPECT_EQ(DeleteNote(2, ProgramDir()), 1);
+    EXPECT_TRUE(fs::exists(shared)) << "a row the collection does not hold still names it";
+    EXPECT_EQ(DeleteNote(3, ProgramDir()), 1);  // both rows of id 3 go
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_FALSE(BodyFileShared("shared.dat"));
+    EXPECT_EQ(DeleteNote(4, ProgramDir()), 1);
+    EXPECT_FALSE(fs::exists(twice)) << "both rows that named it are gone";
+}
+
 TEST_F(NoteTest, WithoutTheTableEveryOperationFailsAndKeepsWhatItHad) {
     NoteRecord* kept = Add(Note("留"));
     ASSERT_NE(kept, nullptr);

@@ -8,12 +8,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/Socket.h"
 #include "base/TextCodec.h"
+#include "timeservices/BackgroundSync.h"
 #include "timeservices/NetworkTime.h"
 #include "timeservices/SpeechWords.h"
 #include "timeservices/TimeZones.h"
@@ -223,15 +225,25 @@ std::vector<std::uint8_t> Bytes32(std::uint32_t v) {
 }
 
 // A server's reply to `request`: version 4, server mode, the request's transmit stamp as the
-// origin, transmit time `seconds1900` and half a second.
+// origin, receive time `seconds1900` and a quarter, transmit time `seconds1900` and a half.
 std::vector<std::uint8_t> GoodReply(const std::vector<std::uint8_t>& request, std::uint32_t seconds1900 = 3857233872u) {
     std::vector<std::uint8_t> r(48, 0);
     r[0] = 0x24;  // leap 0, version 4, mode 4
     r[1] = 1;     // stratum
     for (int i = 0; i < 8; ++i) r[24 + i] = request.size() >= 48 ? request[40 + i] : 0;
     const std::vector<std::uint8_t> s = Bytes32(seconds1900);
+    std::copy(s.begin(), s.end(), r.begin() + 32);
+    r[36] = 0x40;
     std::copy(s.begin(), s.end(), r.begin() + 40);
     r[44] = 0x80;
+    return r;
+}
+
+// GoodReply with another transmit second, the receive time left as it was.
+std::vector<std::uint8_t> TransmitAt(const std::vector<std::uint8_t>& request, std::uint32_t seconds1900) {
+    std::vector<std::uint8_t> r = GoodReply(request);
+    const std::vector<std::uint8_t> s = Bytes32(seconds1900);
+    std::copy(s.begin(), s.end(), r.begin() + 40);
     return r;
 }
 
@@ -239,6 +251,7 @@ TimeClientOptions Options() {
     TimeClientOptions o;
     o.timeoutMs = kLimitMs;
     o.notBefore = 0;
+    o.confirmWith.clear();
     return o;
 }
 
@@ -262,6 +275,11 @@ TEST(TimeProtocolClientTest, RepliesAndFailures) {
         {"silence", {}, true, 0, FetchResult::NoReply, 0},
         {"zero", {{0, 0, 0, 0}}, false, 0, FetchResult::BadReply, 0},
         {"after 2036", {{0, 0, 1, 0}}, false, 0, FetchResult::Received, 2085978752},
+        // Read as times of 2036 and 2104: the reader takes the first (two servers must agree
+        // before it is believed) and refuses the second, past the calendar's last year.
+        {"one", {{0, 0, 0, 1}}, false, 0, FetchResult::Received, 2085978497},
+        {"all ones", {{0xFF, 0xFF, 0xFF, 0xFF}}, false, 0, FetchResult::Received, 2085978495},
+        {"2104", {{0x7F, 0xFF, 0xFF, 0xFF}}, false, 0, FetchResult::BadReply, 0},
         {"before the build", {{0xE5, 0xE8, 0xB7, 0xD0}}, false, BuildTime(), FetchResult::BadReply, 0},
     };
     for (const Row& r : rows) {
@@ -299,9 +317,29 @@ TEST(SntpClientTest, RepliesTheChecksRefuse) {
         {"client mode", [](const std::vector<std::uint8_t>& q) { auto r = GoodReply(q); r[0] = 0x23; return r; },
          FetchResult::BadReply},
         {"kiss of death", [](const std::vector<std::uint8_t>& q) { auto r = GoodReply(q); r[1] = 0; return r; },
-         FetchResult::BadReply},
+         FetchResult::Unsynchronised},
         {"unsynchronised", [](const std::vector<std::uint8_t>& q) { auto r = GoodReply(q); r[0] |= 0xC0; return r; },
+         FetchResult::Unsynchronised},
+        {"stratum 16", [](const std::vector<std::uint8_t>& q) { auto r = GoodReply(q); r[1] = 16; return r; },
+         FetchResult::Unsynchronised},
+        {"transmit seconds 1", [](const std::vector<std::uint8_t>& q) { return TransmitAt(q, 1); },
          FetchResult::BadReply},
+        {"transmit all ones", [](const std::vector<std::uint8_t>& q) { return TransmitAt(q, 0xFFFFFFFFu); },
+         FetchResult::BadReply},
+        {"transmit 2104, received then too",
+         [](const std::vector<std::uint8_t>& q) { return GoodReply(q, 0x7FFFFFFFu); }, FetchResult::BadReply},
+        {"transmit before receive",
+         [](const std::vector<std::uint8_t>& q) { return TransmitAt(q, 3857233871u); }, FetchResult::BadReply},
+        {"no receive time",
+         [](const std::vector<std::uint8_t>& q) {
+             auto r = GoodReply(q);
+             std::fill(r.begin() + 32, r.begin() + 40, 0);
+             return r;
+         },
+         FetchResult::BadReply},
+        // Extension fields after the 48 bytes: the reply is read from its head on every system.
+        {"200 bytes", [](const std::vector<std::uint8_t>& q) { auto r = GoodReply(q); r.resize(200, 0xEE); return r; },
+         FetchResult::Received},
         {"another request's origin",
          [](const std::vector<std::uint8_t>& q) { auto r = GoodReply(q); r[31] ^= 1; return r; },
          FetchResult::BadReply},
@@ -335,6 +373,9 @@ TEST(SntpClientTest, RepliesTheChecksRefuse) {
 
 // ---- synchronisation ------------------------------------------------------------------------
 
+// 2022-03-25 21:51:12.500 UTC, the time GoodReply's servers send.
+constexpr std::int64_t kServerMs = 1648245072500LL;
+
 class RecordingClock : public ClockSetter {
 public:
     bool SetUtcClock(const UtcTime& utc, std::uint32_t* error) override {
@@ -342,9 +383,14 @@ public:
         *error = refuse;
         return refuse == 0;
     }
+    // Our clock stands still, a little behind the servers' time.
+    std::int64_t UtcNowMs() override { return nowMs; }
     std::vector<UtcTime> set;
     std::uint32_t refuse = 0;  // the system's error number to answer with
+    std::int64_t nowMs = kServerMs - 2000;
 };
+
+int MsOfDay(const UtcTime& u) { return ((u.hour * 60 + u.minute) * 60 + u.second) * 1000 + u.millisecond; }
 
 // A TCP and a UDP server on one port number, as "127.0.0.1:port" names them.
 struct BothServers {
@@ -367,19 +413,159 @@ TEST(TimeSyncTest, SntpFirstThenTheTimeProtocol) {
         EXPECT_EQ(report.outcome, SyncOutcome::Synced);
         ASSERT_EQ(clock.set.size(), 1u);
         const UtcTime& u = clock.set[0];
-        EXPECT_EQ((std::vector<int>{u.year, u.month, u.day, u.hour, u.minute, u.second, u.millisecond, u.dayOfWeek}),
-                  (std::vector<int>{2022, 3, 25, 21, 51, 12, 500, 5}));
+        EXPECT_EQ((std::vector<int>{u.year, u.month, u.day, u.hour, u.minute, u.second, u.dayOfWeek}),
+                  (std::vector<int>{2022, 3, 25, 21, 51, 12, 5}));
+        EXPECT_NEAR(u.millisecond, 500, 100) << "the server's half second, and half the round trip";
+        EXPECT_NEAR(static_cast<double>(report.offsetMs), 2000, 100);
         EXPECT_FALSE(server.tcp.Accepted()) << "SNTP answered: the Time Protocol is not asked";
     }
-    {
+    // The Time Protocol alone is believed only when another server agrees.
+    struct Row {
+        const char* name;
+        std::vector<std::uint8_t> witness;  // the confirming server's four bytes; none: no witness
+        int expected;
+        SyncOutcome outcome;
+    } rows[] = {
+        {"no witness", {}, 0, SyncOutcome::Unconfirmed},
+        {"a witness a second later", {0xE5, 0xE8, 0xB7, 0xD1}, 1, SyncOutcome::Synced},
+        {"a witness of 2036", {0xFF, 0xFF, 0xFF, 0xFF}, 0, SyncOutcome::Unconfirmed},
+    };
+    for (const Row& r : rows) {
         BothServers server({{0xE5, 0xE8, 0xB7, 0xD0}}, kSilent);
-        ASSERT_TRUE(server.udp.Bound());
+        BothServers witness({r.witness}, kSilent);
+        ASSERT_TRUE(server.udp.Bound() && witness.udp.Bound());
+        TimeClientOptions options = Options();
+        if (!r.witness.empty()) options.confirmWith = {server.Name(), witness.Name()};
         RecordingClock clock;
-        EXPECT_EQ(SyncTimeFromServer(server.Name(), clock, Options()), 1);
-        EXPECT_TRUE(server.udp.Asked());
-        ASSERT_EQ(clock.set.size(), 1u);
-        EXPECT_EQ(clock.set[0].hour * 10000 + clock.set[0].minute * 100 + clock.set[0].second, 215112);
+        SyncReport report;
+        EXPECT_EQ(SyncTimeFromServer(server.Name(), clock, options, &report), r.expected) << r.name;
+        EXPECT_EQ(report.outcome, r.outcome) << r.name;
+        EXPECT_EQ(report.host, server.Name()) << r.name;
+        EXPECT_TRUE(server.udp.Asked()) << r.name;
+        ASSERT_EQ(clock.set.size(), static_cast<std::size_t>(r.expected)) << r.name;
+        if (r.expected) {
+            EXPECT_EQ(MsOfDay(clock.set[0]) / 1000, 21 * 3600 + 51 * 60 + 12) << r.name;
+        }
     }
+}
+
+TEST(TimeSyncTest, ATimeIsBelievedOnlyWhenVouchedForOrConfirmed) {
+    using Bytes = std::vector<std::uint8_t>;
+    const Bytes good = {0xE5, 0xE8, 0xB7, 0xD0}, one = {0, 0, 0, 1}, allOnes = {0xFF, 0xFF, 0xFF, 0xFF},
+                late = {0x7F, 0xFF, 0xFF, 0xFF};
+    struct Row {
+        const char* name;
+        std::vector<Bytes> replies;  // one Time Protocol server each, SNTP silent
+        int expected;
+        SyncOutcome outcome;
+    } rows[] = {
+        {"one server's 0x00000001", {one}, 0, SyncOutcome::Unconfirmed},
+        {"one server's 0xFFFFFFFF", {allOnes}, 0, SyncOutcome::Unconfirmed},
+        {"one server's 0x7FFFFFFF", {late}, 0, SyncOutcome::BadTime},
+        {"one good server alone", {good}, 0, SyncOutcome::Unconfirmed},
+        {"two that disagree", {allOnes, good}, 0, SyncOutcome::Unconfirmed},
+        {"a bad one, then two that agree", {one, good, good}, 1, SyncOutcome::Synced},
+    };
+    for (const Row& r : rows) {
+        std::vector<std::unique_ptr<BothServers>> servers;
+        std::vector<std::string> names;
+        for (const Bytes& reply : r.replies) {
+            servers.push_back(std::make_unique<BothServers>(std::vector<Bytes>{reply}, kSilent));
+            names.push_back(servers.back()->Name());
+        }
+        RecordingClock clock;
+        SyncReport report;
+        EXPECT_EQ(SyncTimeFromAnyServer(names, clock, Options(), &report), r.expected) << r.name;
+        EXPECT_EQ(report.outcome, r.outcome) << r.name;
+        EXPECT_EQ(clock.set.size(), static_cast<std::size_t>(r.expected)) << r.name;
+        if (r.expected) {
+            EXPECT_EQ(report.host, names.back()) << r.name;
+        }
+    }
+}
+
+TEST(TimeSyncTest, AnSntpAnswerAloneMustPassEveryCheckAndComeQuickly) {
+    struct Row {
+        const char* name;
+        SntpReplyMaker reply;
+        int delayMs;
+        int expected;
+        bool timeProtocolAsked;
+    } rows[] = {
+        {"quick", [](const std::vector<std::uint8_t>& q) { return GoodReply(q); }, 0, 1, false},
+        {"slow", [](const std::vector<std::uint8_t>& q) { return GoodReply(q); }, 150, 0, false},
+        // Told it has no good time, the server is not asked again over TCP.
+        {"kiss of death", [](const std::vector<std::uint8_t>& q) { auto r = GoodReply(q); r[1] = 0; return r; }, 0,
+         0, false},
+        {"leap 3", [](const std::vector<std::uint8_t>& q) { auto r = GoodReply(q); r[0] |= 0xC0; return r; }, 0, 0,
+         false},
+        {"absurd transmit", [](const std::vector<std::uint8_t>& q) { return TransmitAt(q, 1); }, 0, 0, true},
+    };
+    for (const Row& r : rows) {
+        const int delay = r.delayMs;
+        const SntpReplyMaker reply = r.reply;
+        BothServers server({{0xE5, 0xE8, 0xB7, 0xD0}}, [delay, reply](const std::vector<std::uint8_t>& q) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            return reply(q);
+        });
+        ASSERT_TRUE(server.udp.Bound());
+        TimeClientOptions options = Options();
+        options.maxRoundTripMs = 100;
+        RecordingClock clock;
+        EXPECT_EQ(SyncTimeFromAnyServer({server.Name()}, clock, options), r.expected) << r.name;
+        EXPECT_EQ(clock.set.size(), static_cast<std::size_t>(r.expected)) << r.name;
+        EXPECT_EQ(server.tcp.Accepted(), r.timeProtocolAsked) << r.name;
+    }
+}
+
+TEST(TimeSyncTest, BeyondTheStepLimitTheOffsetIsOnlyMeasured) {
+    struct Row {
+        const char* name;
+        std::int64_t behindMs;  // how far our clock is behind the server's time
+        int expected;
+        SyncOutcome outcome;
+    } rows[] = {
+        {"five seconds", 5000, 1, SyncOutcome::Synced},
+        {"an hour", 3600000, 0, SyncOutcome::TooFar},
+        {"an hour ahead", -3600000, 0, SyncOutcome::TooFar},
+        {"just within", 899000, 1, SyncOutcome::Synced},
+    };
+    for (const Row& r : rows) {
+        BothServers server({}, [](const std::vector<std::uint8_t>& q) { return GoodReply(q); });
+        ASSERT_TRUE(server.udp.Bound());
+        TimeClientOptions options = Options();
+        options.maxStepSeconds = kBackgroundStepLimitSeconds;
+        RecordingClock clock;
+        clock.nowMs = kServerMs - r.behindMs;
+        SyncReport report;
+        EXPECT_EQ(SyncTimeFromAnyServer({server.Name()}, clock, options, &report), r.expected) << r.name;
+        EXPECT_EQ(report.outcome, r.outcome) << r.name;
+        EXPECT_NEAR(static_cast<double>(report.offsetMs), static_cast<double>(r.behindMs), 100) << r.name;
+        EXPECT_NEAR(static_cast<double>(report.time.seconds), 1648245072, 1) << r.name << ": the server's time";
+        EXPECT_EQ(clock.set.size(), static_cast<std::size_t>(r.expected)) << r.name;
+    }
+}
+
+bool SlowLookup(const std::string& host, Ipv4* address) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(host == "slow.test" ? 3000 : 0));
+    *address = kLoopback;
+    return true;
+}
+
+TEST(TimeSyncTest, ANameLookUpWaitsNoLongerThanTheTimeLimit) {
+    SetHostLookup(&SlowLookup);
+    RecordingClock clock;
+    SyncReport report;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SyncTimeFromServer("slow.test", clock, Options(), &report), 0);
+    EXPECT_EQ(report.outcome, SyncOutcome::NotResolved);
+    EXPECT_LT(MsSince(start), kLimitMs + 1000);
+    Ipv4 address = 0;
+    EXPECT_TRUE(ResolveIpv4("quick.test", &address, kLimitMs));
+    EXPECT_EQ(address, kLoopback);
+    SetHostLookup(nullptr);
+    EXPECT_TRUE(ResolveIpv4("127.0.0.1", &address, kLimitMs));
+    EXPECT_FALSE(ResolveIpv4("", &address, kLimitMs));
 }
 
 TEST(TimeSyncTest, RefusedClockIsAFailureAndEndsTheRound) {
@@ -418,10 +604,12 @@ TEST(TimeSyncTest, FailedServersAreSkippedAndAllFailedLeavesTheClock) {
     {
         BothServers zero({{0, 0, 0, 0}}, kSilent);
         BothServers good({{0xE5, 0xE8, 0xB7, 0xD0}}, kSilent);
+        BothServers agreeing({{0xE5, 0xE8, 0xB7, 0xD0}}, kSilent);
         RecordingClock clock;
         SyncReport report;
-        EXPECT_EQ(SyncTimeFromAnyServer({nobody, zero.Name(), good.Name()}, clock, Options(), &report), 1);
-        EXPECT_EQ(report.host, good.Name());
+        EXPECT_EQ(SyncTimeFromAnyServer({nobody, zero.Name(), good.Name(), agreeing.Name()}, clock, Options(), &report),
+                  1);
+        EXPECT_EQ(report.host, agreeing.Name());
         EXPECT_EQ(clock.set.size(), 1u);
     }
 }
@@ -429,10 +617,100 @@ TEST(TimeSyncTest, FailedServersAreSkippedAndAllFailedLeavesTheClock) {
 TEST(TimeSyncTest, ConfiguredServersReplaceTheBuiltInList) {
     const std::vector<std::string> builtIn = BuiltInTimeServers();
     EXPECT_EQ(builtIn.size(), 10u);
-    BuildTimeServers("127.0.0.1:4037, ntp.example.org;");
+    EXPECT_EQ(BuildTimeServers("127.0.0.1:4037, ntp.example.org;"), "");
     EXPECT_EQ(TimeServers(), (std::vector<std::string>{"127.0.0.1:4037", "ntp.example.org"}));
-    BuildTimeServers("  ");
+    EXPECT_EQ(BuildTimeServers("  "), "");
     EXPECT_EQ(TimeServers(), builtIn);
+    for (const std::string& name : builtIn) EXPECT_TRUE(IsTimeServerName(name)) << name;
+}
+
+TEST(TimeSyncTest, MalformedServerEntriesAreRefusedWithAMessage) {
+    struct Row {
+        const char* entry;
+        bool accepted;
+    } rows[] = {
+        {"time.example.org", true}, {"10.0.0.1:123", true}, {"a-b.example.", true}, {"host:65535", true},
+        {"host:0", false},          {"host:65536", false},  {"host:", false},       {":123", false},
+        {"host:1x", false},         {"a..b", false},        {"-a.org", false},      {"a-.org", false},
+        {"under_score", false},     {"[::1]:123", false},   {"时间.cn", false},     {"a:b:123", false},
+        {".", false},
+    };
+    for (const Row& r : rows) EXPECT_EQ(IsTimeServerName(r.entry), r.accepted) << r.entry;
+    EXPECT_FALSE(IsTimeServerName(std::string(64, 'a') + ".org")) << "a label of 64";
+    EXPECT_FALSE(IsTimeServerName(std::string(254, 'a'))) << "a name of 254";
+
+    const std::string longEntry(300, 'x');
+    const std::string message = BuildTimeServers("good.example:123 host:99999, " + longEntry + ";a..b");
+    EXPECT_EQ(TimeServers(), (std::vector<std::string>{"good.example:123"}));
+    EXPECT_NE(message.find("host:99999"), std::string::npos) << message;
+    EXPECT_NE(message.find("a..b"), std::string::npos) << message;
+    EXPECT_NE(message.find(std::string(64, 'x') + "..."), std::string::npos) << "a long entry is shown cut";
+    EXPECT_EQ(message.find(std::string(65, 'x')), std::string::npos);
+    EXPECT_EQ(message.rfind("配置文件中的时间服务器写法不正确", 0), 0u) << message;
+    // Nothing usable: the built-in list, and the user is told.
+    EXPECT_NE(BuildTimeServers("nonsense:port"), "");
+    EXPECT_EQ(TimeServers(), BuiltInTimeServers());
+}
+
+// ---- the background run ---------------------------------------------------------------------
+
+// A clock setter the run owns, telling the test through shared counters.
+class SharedClock : public ClockSetter {
+public:
+    explicit SharedClock(std::shared_ptr<std::atomic<int>> sets) : sets_(std::move(sets)) {}
+    bool SetUtcClock(const UtcTime&, std::uint32_t* error) override {
+        ++*sets_;
+        *error = 0;
+        return true;
+    }
+    std::int64_t UtcNowMs() override { return kServerMs - 3000; }
+
+private:
+    std::shared_ptr<std::atomic<int>> sets_;
+};
+
+TEST(BackgroundTimeSyncTest, TheRunOwnsItsServerListAndSetsTheClockOnce) {
+    // The first server holds the run while the list it came from is replaced and freed.
+    TimeProtocolServer holding({}, true);
+    BothServers good({}, [](const std::vector<std::uint8_t>& q) { return GoodReply(q); });
+    ASSERT_TRUE(good.udp.Bound());
+    auto sets = std::make_shared<std::atomic<int>>(0);
+    BackgroundTimeSync sync;
+    {
+        BuildTimeServers("127.0.0.1:" + std::to_string(holding.Port()) + " " + good.Name());
+        ASSERT_TRUE(sync.Start(TimeServers(), std::make_unique<SharedClock>(sets), Options()));
+        EXPECT_FALSE(sync.Start(TimeServers(), std::make_unique<SharedClock>(sets), Options())) << "one at a time";
+        for (int i = 0; i < 300 && !holding.Accepted(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(holding.Accepted());
+        BuildTimeServers("127.0.0.1:1 127.0.0.1:2 127.0.0.1:3");
+    }
+    ASSERT_TRUE(sync.Wait(5000));
+    EXPECT_FALSE(sync.Running());
+    EXPECT_EQ(*sets, 1);
+    SyncReport report;
+    ASSERT_TRUE(sync.LastReport(&report));
+    EXPECT_EQ(report.outcome, SyncOutcome::Synced);
+    EXPECT_EQ(report.host, good.Name());
+    BuildTimeServers("");
+}
+
+TEST(BackgroundTimeSyncTest, AnAbandonedRunSetsNoClock) {
+    // The answer comes after the quit abandoned the run.
+    BothServers late({}, [](const std::vector<std::uint8_t>& q) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        return GoodReply(q);
+    });
+    ASSERT_TRUE(late.udp.Bound());
+    auto sets = std::make_shared<std::atomic<int>>(0);
+    {
+        BackgroundTimeSync sync;
+        ASSERT_TRUE(sync.Start({late.Name()}, std::make_unique<SharedClock>(sets), Options()));
+        sync.Abandon();
+        EXPECT_TRUE(sync.Running());
+        ASSERT_TRUE(sync.Wait(5000));
+        EXPECT_TRUE(late.udp.Asked());
+    }
+    EXPECT_EQ(*sets, 0);
 }
 
 // ---- time zones -----------------------------------------------------------------------------

@@ -3,7 +3,10 @@
 # release installs (files, shortcut, entry in the user's apps), the user adds a festival, a
 # note body and a profile; the current release installs over it while the program runs (it is
 # ended first) and keeps them; the upgraded program starts and quits; the silent uninstaller
-# removes the program and its start-with-Windows entry and keeps the user's data.
+# removes the program and its start-with-Windows entry and keeps the user's data, holidays.txt
+# the user replaced among it. Then "/S /REMOVEDATA" removes the data, but only the files the
+# program and the installer wrote: a memo folder that was there before the install stays whole,
+# and a file of another kind in the program's own memo folder stays too.
 # Usage: installer_wine.sh WINDOWS_BUILD_DIR   (DISPLAY must name a running X server)
 set -euo pipefail
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -104,6 +107,10 @@ wait_window '操作提示' || fail "退出 asked nothing"
 answer_box '操作提示' 6 "$running" || fail "the upgraded program did not quit"
 echo "ok: the upgraded program starts and quits"
 
+# The user replaces holidays.txt by the next year's arrangement.
+printf '# the user'"'"'s own\n' >>"$APP/holidays.txt"
+own_holidays=$(cat "$APP/holidays.txt")
+
 # Uninstall, silent: the program goes with its shortcut, entry and start-with-Windows value;
 # the data stays. The uninstaller runs on from a copy of itself, so its effects are waited for.
 wine_ reg add "$RUN_KEY" /v RiloCalendar /t REG_SZ /d "\"$location\\RiloCalendar.exe\"" /f >/dev/null
@@ -111,11 +118,52 @@ wine_ reg add "$RUN_KEY" /v RiloCalendar /t REG_SZ /d "\"$location\\RiloCalendar
 program_removed() { entry_gone && [ ! -e "$APP/RiloCalendar.exe" ] && [ ! -e "$APP/uninstall.exe" ]; }
 wait_for "$E2E_LIMIT" "the uninstaller to remove the program" program_removed || fail "the program is still installed"
 for item in "${delivered[@]}"; do
-    [ "$item" = RiloCalendar.dll ] && continue
+    case "$item" in RiloCalendar.dll | holidays.txt) continue ;; esac
     [ ! -e "$APP/${item%/}" ] || fail "the uninstaller left $item"
 done
 ! shortcut >/dev/null || fail "the uninstaller left the shortcut"
 [ -z "$(reg_value "$RUN_KEY" RiloCalendar)" ] || fail "the uninstaller left the start-with-Windows entry"
 [ "$(sqlite3 "$APP/RiloCalendar.dll" "SELECT COUNT(*) FROM festivals WHERE f_name = CAST(X'$name_hex' AS TEXT)")" = 1 ] &&
     [ -f "$APP/memo/kept.rtf" ] && [ -f "$APP/RiloCalendar.ini" ] || fail "the silent uninstaller removed the user's data"
+[ "$(cat "$APP/holidays.txt" 2>/dev/null)" = "$own_holidays" ] || fail "the silent uninstaller removed the user's holidays.txt"
 echo "ok: the silent uninstaller removes the program, its shortcut, entry and start-with-Windows value, and keeps the data"
+
+# uninstall_removing_data: the silent uninstaller told to remove the data, waited for.
+uninstall_removing_data() {
+    "$E2E_WINE_RUN" "$APP/uninstall.exe" /S /REMOVEDATA || fail "the silent uninstaller failed"
+    data_removed() { program_removed && [ ! -e "$APP/RiloCalendar.dll" ]; }
+    wait_for "$E2E_LIMIT" "the uninstaller to remove the program and the data" data_removed ||
+        fail "the uninstaller told /REMOVEDATA left the database"
+    [ ! -e "$APP/RiloCalendar.ini" ] && [ ! -e "$APP/holidays.txt" ] || fail "the uninstaller left the profile or holidays.txt"
+}
+
+# Installed again over the kept data: the memo folder was there before this install, so it is not
+# the installer's to empty.
+"$E2E_WINE_RUN" "$new_setup" /S || fail "the silent installer failed over the kept data"
+wait_for "$E2E_LIMIT" "the install" test -f "$APP/uninstall.exe" || fail "no uninstall.exe"
+[ "$(cat "$APP/holidays.txt")" = "$own_holidays" ] || fail "the install replaced the user's holidays.txt"
+uninstall_removing_data
+[ -f "$APP/memo/kept.rtf" ] || fail "the uninstaller emptied a memo folder that was there before the install"
+echo "ok: removing the data removes the database, profile and holidays.txt, and leaves a memo folder older than the install"
+
+# A first install into an empty folder: the program's note bodies go with the data, a file of
+# another kind in its memo folder stays, and so does the folder holding it.
+rm -rf "$APP"
+"$E2E_WINE_RUN" "$new_setup" /S || fail "the silent installer failed"
+wait_for "$E2E_LIMIT" "the install" test -f "$APP/uninstall.exe" || fail "no uninstall.exe"
+mkdir -p "$APP/memo"
+echo '{\rtf1 a note}' >"$APP/memo/1700000000_000042.dat"
+echo '{\rtf1 half}' >"$APP/memo/1700000000_000042.dat.new"
+echo 'mine' >"$APP/memo/letter.txt"
+uninstall_removing_data
+[ ! -e "$APP/memo/1700000000_000042.dat" ] && [ ! -e "$APP/memo/1700000000_000042.dat.new" ] ||
+    fail "the uninstaller left the program's note bodies"
+[ -f "$APP/memo/letter.txt" ] || fail "the uninstaller removed a file in memo\\ that the program never wrote"
+rm -rf "$APP/memo"
+"$E2E_WINE_RUN" "$new_setup" /S || fail "the silent installer failed"
+wait_for "$E2E_LIMIT" "the install" test -f "$APP/uninstall.exe" || fail "no uninstall.exe"
+mkdir -p "$APP/memo"
+echo '{\rtf1 a note}' >"$APP/memo/1700000000_000043.dat"
+uninstall_removing_data
+[ ! -e "$APP/memo" ] || fail "the uninstaller left the program's emptied memo folder"
+echo "ok: removing the data removes the program's note bodies and its emptied memo folder, and keeps other files there"

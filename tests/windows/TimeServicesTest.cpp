@@ -32,6 +32,7 @@
 #include "timeservices/SpeakingClock_win.h"
 #include "timeservices/SpeechWords.h"
 #include "timeservices/TimeDateDialog_win.h"
+#include "timeservices/TimeSync_win.h"
 #include "ui/DataExchange_win.h"
 #include "ui/DateTimePicker_win.h"
 #include "ui/ListHelpers_win.h"
@@ -102,12 +103,13 @@ public:
     std::vector<int> calls;
 };
 
-// SNTP on 127.0.0.1: answers each request with the present time and an hour.
+// SNTP on 127.0.0.1: answers each request with the present time and an hour (or `ahead`
+// seconds).
 class HourAheadServer {
 public:
-    HourAheadServer() : socket_(SocketKind::Datagram) {
+    explicit HourAheadServer(std::int64_t ahead = 3600) : socket_(SocketKind::Datagram) {
         EXPECT_TRUE(socket_.Bind(kLoopback, 0));
-        thread_ = std::thread([this] {
+        thread_ = std::thread([this, ahead] {
             while (!stop_) {
                 std::uint8_t q[128];
                 Ipv4 from = 0;
@@ -117,8 +119,8 @@ public:
                 std::uint8_t r[48] = {0x24, 2};
                 memcpy(r + 24, q + 40, 8);
                 const std::uint32_t s =
-                    static_cast<std::uint32_t>(static_cast<std::int64_t>(std::time(nullptr)) + 3600 + kSeconds1900To1970);
-                for (int i = 0; i < 4; ++i) r[40 + i] = static_cast<std::uint8_t>(s >> (24 - 8 * i));
+                    static_cast<std::uint32_t>(static_cast<std::int64_t>(std::time(nullptr)) + ahead + kSeconds1900To1970);
+                for (int i = 0; i < 4; ++i) r[32 + i] = r[40 + i] = static_cast<std::uint8_t>(s >> (24 - 8 * i));
                 socket_.SendTo(r, sizeof(r), from, port);
                 ++answered;
             }
@@ -335,6 +337,50 @@ TEST_F(TimeDateDialogTest, SynchronisesWithTheChosenServerAndRefusesToCloseMeanw
         Click(dialog, IDC_TIMEDATE_CLOSE);
     });
     EXPECT_EQ(server.answered, 2);
+}
+
+// ---- the background synchronisation ---------------------------------------------------------
+
+TEST(BackgroundTimeSyncTest, MovesTheClockALittleButAnHourOffIsOnlyMeasured) {
+    test::RecordingSystemActions actions;
+    SetSystemActions(&actions);
+    struct Row {
+        const char* name;
+        std::int64_t ahead;
+        std::size_t clocksSet;
+    } rows[] = {{"a minute off", 60, 1}, {"an hour off", 3600, 0}};
+    for (const Row& r : rows) {
+        actions.utcClocks.clear();
+        HourAheadServer server(r.ahead);
+        BuildTimeServers(server.Name());
+        StartBackgroundTimeSync();
+        BuildTimeServers("");  // the run keeps the list it started with
+        ASSERT_TRUE(BackgroundSync().Wait(10000)) << r.name;
+        EXPECT_EQ(actions.utcClocks.size(), r.clocksSet) << r.name;
+        SyncReport report;
+        EXPECT_EQ(LastLargeClockOffset(&report), r.clocksSet == 0) << r.name;
+        if (r.clocksSet == 0) {
+            EXPECT_NEAR(static_cast<double>(report.offsetMs), 3600000.0, 2000.0) << r.name;
+            EXPECT_EQ(report.host, server.Name()) << r.name;
+        }
+    }
+    SetSystemActions(nullptr);
+}
+
+TEST(TimeServersEntryTest, MalformedEntriesAreLeftOutAndNamed) {
+    test::ScopedPrompts prompts;
+    test::TempDir dir;
+    dir.Write("RiloCalendar.ini", "[RiloCalendar]\r\nTimeServers=good.example:123, bad:port;a..b ok.example\r\n");
+    const std::wstring profile = std::filesystem::u8path(dir.File("RiloCalendar.ini")).wstring();
+    EXPECT_EQ(ProfileTimeServers(profile), "good.example:123,ok.example");
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].title, "错误提示");
+    EXPECT_NE(prompts.asked[0].text.find("bad:port"), std::string::npos) << prompts.asked[0].text;
+    EXPECT_NE(prompts.asked[0].text.find("a..b"), std::string::npos) << prompts.asked[0].text;
+    prompts.asked.clear();
+    dir.Write("RiloCalendar.ini", "[RiloCalendar]\r\nTimeServers=one.example\r\n");
+    EXPECT_EQ(ProfileTimeServers(profile), "one.example");
+    EXPECT_TRUE(prompts.asked.empty());
 }
 
 // ---- the speaking clock -------------------------------------------------------------------
