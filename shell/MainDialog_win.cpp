@@ -21,6 +21,7 @@
 #include "shell/AboutDialog_win.h"
 #include "shell/ClockHook_win.h"
 #include "shell/SettingsDialog_win.h"
+#include "shell/Taskbar_win.h"
 #include "store/Settings.h"
 #include "store/Skins.h"
 #include "timeservices/TimeDateDialog_win.h"
@@ -249,7 +250,7 @@ BOOL CMainDialog::OnInitDialog() {
     SetTimer(Hwnd(), kHomePageTimer, 30000, nullptr);
     HideToTray();
 
-    if (HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr)) {
+    if (HWND taskbar = FindNotificationTaskbar()) {
         trayNotifyWindow_ = FindDescendant(taskbar, L"TrayNotifyWnd");
         trayClockWindow_ = FindDescendant(taskbar, L"TrayClockWClass");
     }
@@ -267,6 +268,19 @@ BOOL CMainDialog::OnInitDialog() {
     CurrentClockHook().SetTime12(s.s_play12 == 1 ? 1 : 0);
     RefreshLunarText(false);
     return FALSE;
+}
+
+void CMainDialog::OnTaskbarCreated() {
+    // The shell restarted: a new clock, and no icon of ours.
+    HWND taskbar = FindNotificationTaskbar();
+    trayNotifyWindow_ = taskbar ? FindDescendant(taskbar, L"TrayNotifyWnd") : nullptr;
+    trayClockWindow_ = taskbar ? FindDescendant(taskbar, L"TrayClockWClass") : nullptr;
+    if (Settings().s_showdatetray && CurrentClockHook().Hook(Hwnd(), trayClockWindow_) == 1) {
+        if (trayIconAdded_) RemoveTrayIcon();
+    } else {
+        AddTrayIcon();
+    }
+    RefreshLunarText(true);  // taking the clock shows the placeholder text
 }
 
 void CMainDialog::ComposeFrame(HDC dc, int W, int H) {
@@ -593,6 +607,10 @@ void CMainDialog::OnClose() {
 }
 
 INT_PTR CMainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == TaskbarCreatedMessage() && message != 0) {
+        OnTaskbarCreated();
+        return TRUE;
+    }
     switch (message) {
     case WM_PAINT:
         Paint();

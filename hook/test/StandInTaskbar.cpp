@@ -162,9 +162,9 @@ ATOM Register(const wchar_t* name, WNDPROC proc, HINSTANCE instance) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
-    // Never outlives its test: the first argument gives seconds, at most 60.
+    // Never outlives its test: the first argument gives seconds, at most 300.
     int seconds = commandLine && *commandLine ? _wtoi(commandLine) : 60;
-    if (seconds <= 0 || seconds > 60) seconds = 60;
+    if (seconds <= 0 || seconds > 300) seconds = 60;
     const bool bare = commandLine && wcsstr(commandLine, standin::kBareOption);
 
     if (!Register(L"Shell_TrayWnd", TaskbarProc, instance) || !Register(L"TrayNotifyWnd", NotifyProc, instance) ||
