@@ -35,7 +35,16 @@ E2E_TIME_PORT=$((20000 + RANDOM % 20000))
 printf '[RiloCalendar]\r\nDeskPos=0,0,-1,-1,-1,-1,0,60\r\nTimeServers=127.0.0.1:%s\r\n' "$E2E_TIME_PORT" \
     >"$E2E_WORK/RiloCalendar.ini"
 cd "$E2E_WORK"
-program_pid() { pgrep -n -f '^[^ ]*RiloCalendar\.exe'; }
+# program_pid: the newest RiloCalendar.exe of this run's Wine prefix (the machine may run others).
+E2E_PREFIX=$(realpath -m "${WINEPREFIX:-${RILO_BUILD:-$HERE/../../build}/wineprefix}")
+program_pid() {
+    local p prefix
+    for p in $(ps -eo pid=,args= --sort=-start_time | awk '$2 ~ /RiloCalendar\.exe$/ { print $1 }'); do
+        prefix=$(tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | sed -n 's/^WINEPREFIX=//p')
+        [ -n "$prefix" ] && [ "$(realpath -m "$prefix")" = "$E2E_PREFIX" ] && { echo "$p"; return 0; }
+    done
+    return 1
+}
 tray_shows() { xdotool search --onlyvisible --name '^Wine System Tray$' | grep -q .; }
 
 start=$(now_ms)
