@@ -1,5 +1,6 @@
 // RiloHook: enters the shell's process through a message hook on the taskbar clock's thread and
-// draws the clock there. Both processes meet only in the shared section below.
+// draws the clock there. The processes meet only in the named mapping of HookSharedState, which
+// the library built for either bitness opens alike.
 #include <windows.h>
 
 #include <ctime>
@@ -10,10 +11,36 @@
 
 using rilohook::HookSharedState;
 
-// One instance for every process that maps the library.
-HookSharedState g_shared __attribute__((section(".rilohoo"), shared)) = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, {0}};
-
 namespace {
+
+// Stands in, for this process alone, when the mapping cannot be made.
+HookSharedState g_localState = rilohook::kInitialState;
+HookSharedState* g_state = &g_localState;
+HANDLE g_mapping = nullptr;
+
+void OpenSharedState() {
+    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(HookSharedState),
+                                        rilohook::kSharedMappingName);
+    if (!mapping) return;
+    const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
+    void* view = MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(HookSharedState));
+    if (!view) {
+        CloseHandle(mapping);
+        return;
+    }
+    g_mapping = mapping;
+    g_state = static_cast<HookSharedState*>(view);
+    // A new mapping is all zero bytes.
+    if (created) g_state->use12Hour = rilohook::kInitialState.use12Hour;
+}
+
+void CloseSharedState() {
+    if (!g_mapping) return;
+    UnmapViewOfFile(g_state);
+    CloseHandle(g_mapping);
+    g_state = &g_localState;
+    g_mapping = nullptr;
+}
 
 constexpr wchar_t kHookMessageName[] = L"RWM_RILOHOOK_CLOCK_5E21C0D4_9A7B_4F63_B1E8_2C6D0F4A93B7";
 constexpr LPARAM kInstall = 1;
@@ -25,9 +52,12 @@ constexpr COLORREF kFallbackThemeColor = 18;
 constexpr UINT kSendTimeoutMs = 5000;
 
 // Other processes write the shared fields at any time: always read and write them afresh.
-volatile HookSharedState& Shared() { return g_shared; }
+volatile HookSharedState& Shared() { return *g_state; }
 
-HWND ToWindow(std::uint32_t value) { return reinterpret_cast<HWND>(static_cast<UINT_PTR>(value)); }
+// User handles have 32 significant bits on either bitness and widen with their sign.
+HWND ToWindow(std::uint32_t value) {
+    return reinterpret_cast<HWND>(static_cast<INT_PTR>(static_cast<std::int32_t>(value)));
+}
 std::uint32_t FromHandle(const void* handle) {
     return static_cast<std::uint32_t>(reinterpret_cast<UINT_PTR>(handle));
 }
@@ -38,6 +68,9 @@ UINT g_hookMessage = 0;
 
 // Only in the shell's process.
 WNDPROC g_previousProc = nullptr;
+// Removal found another procedure over ours: the chain through us must stay, so the library
+// stays and hands every message on untouched.
+bool g_passThrough = false;
 HMODULE g_extraReference = nullptr;
 HFONT g_clockFont = nullptr;
 COLORREF g_themeColor = kFallbackThemeColor;
@@ -302,6 +335,7 @@ LRESULT CalculateWindowSize(HWND clock) {
 }
 
 LRESULT CALLBACK ClockWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (g_passThrough) return CallWindowProcW(g_previousProc, hwnd, message, wParam, lParam);
     if (message == g_hookMessage && g_hookMessage) {
         if (lParam == kInstall) SetTimer(hwnd, kClockTimer, 1000, nullptr);
         return 0;
@@ -338,11 +372,12 @@ LRESULT CALLBACK ClockWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     case WM_NCHITTEST:
         // Clicks then arrive as non-client messages, whatever the shell does with client clicks.
         return HTCAPTION;
+    // Posted: the program opens its menu in its own loop, and the taskbar goes on meanwhile.
     case WM_NCLBUTTONDBLCLK:
-        SendMessageW(ToWindow(Shared().mainWindow), kClockNotifyMessage, 0, kClockDoubleClick);
+        PostMessageW(ToWindow(Shared().mainWindow), kClockNotifyMessage, 0, kClockDoubleClick);
         return 0;
     case WM_NCRBUTTONDOWN:
-        SendMessageW(ToWindow(Shared().mainWindow), kClockNotifyMessage, 0, kClockRightButton);
+        PostMessageW(ToWindow(Shared().mainWindow), kClockNotifyMessage, 0, kClockRightButton);
         return 0;
     case kCalculateSize:
         return CalculateWindowSize(hwnd);
@@ -377,9 +412,16 @@ void ReleaseExtraReference() {
 
 void InstallInShell(HWND clock) {
     RemoveSharedHook();
-    // Already drawn by this process: leave it so. The shared flag alone may describe a clock
-    // of a shell that has gone.
+    // Already drawn by this process: leave it so, or draw again after a removal that had to
+    // leave the procedure in place. The shared flag alone may describe a clock of a shell that
+    // has gone.
     if (g_previousProc) {
+        if (g_passThrough) {
+            g_passThrough = false;
+            LoadClockTheme(clock);
+            SetTimer(clock, kClockTimer, 1000, nullptr);
+            InvalidateRect(clock, nullptr, TRUE);
+        }
         Shared().replaced = 1;
         return;
     }
@@ -404,14 +446,36 @@ void InstallInShell(HWND clock) {
     InvalidateRect(clock, nullptr, TRUE);
 }
 
+// The shell draws its own clock again: new size, new picture.
+void GiveClockBack(HWND clock) {
+    InvalidateRect(clock, nullptr, TRUE);
+    HWND parent = GetParent(clock);
+    if (parent) {
+        PostMessageW(parent, WM_SIZE, 0, 0);
+        if (HWND grandparent = GetParent(parent)) PostMessageW(grandparent, WM_SIZE, 0, 0);
+    }
+    PostMessageW(clock, WM_TIMECHANGE, 0, 0);
+}
+
 void RemoveInShell(HWND clock) {
     KillTimer(clock, kClockTimer);
     RemoveSharedHook();
     if (!g_previousProc) return;  // this process never replaced the clock
+    // Another tool subclassed the clock after us and calls into this library: putting the old
+    // procedure back would cut it off, and unloading would leave it calling into nothing.
+    if (GetWindowLongPtrW(clock, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&ClockWindowProc)) {
+        if (!g_passThrough) {
+            g_passThrough = true;
+            FreeClockHDC();
+            GiveClockBack(clock);
+        }
+        return;
+    }
     SetLastError(0);
     const LONG_PTR result = SetWindowLongPtrW(clock, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_previousProc));
     if (result == 0 && GetLastError() != 0) return;
     g_previousProc = nullptr;
+    g_passThrough = false;
     FreeClockHDC();
     if (g_clockFont) {
         DeleteObject(g_clockFont);
@@ -419,14 +483,7 @@ void RemoveInShell(HWND clock) {
     }
     g_lastText[0] = 0;
     Shared().replaced = 0;
-    InvalidateRect(clock, nullptr, TRUE);
-    HWND parent = GetParent(clock);
-    if (parent) {
-        PostMessageW(parent, WM_SIZE, 0, 0);
-        if (HWND grandparent = GetParent(parent)) PostMessageW(grandparent, WM_SIZE, 0, 0);
-    }
-    // The shell then draws its own clock again.
-    PostMessageW(clock, WM_TIMECHANGE, 0, 0);
+    GiveClockBack(clock);
     ReleaseExtraReference();
 }
 
@@ -462,12 +519,16 @@ bool SendThroughHook(HWND clock, DWORD thread, LPARAM action) {
 
 }  // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
         g_module = instance;
         DisableThreadLibraryCalls(instance);
+        OpenSharedState();
         g_hookMessage = RegisterWindowMessageW(kHookMessageName);
         if (Shared().hookMessage == 0) Shared().hookMessage = g_hookMessage;
+    } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
+        // Unloaded, not the process ending: the mapping goes with the last process holding it.
+        CloseSharedState();
     }
     return TRUE;
 }

@@ -123,6 +123,53 @@ FunctionEnd
 !insertmacro RiloEndProgram ""
 !insertmacro RiloEndProgram "un."
 
+; Set when a hook library had to be set aside: the folder can then only go at the next restart.
+Var RiloAside
+
+; A taskbar may still hold a hook library loaded: for a moment after the program gave its clock
+; back, or until the shell restarts after the program was ended the hard way. Such a file can be
+; neither replaced nor deleted, but it can be renamed. Waited for five seconds, it is set aside
+; under a new name; the program deletes it at its next start, Windows at the next restart where
+; the rights allow. Takes the file's name in $INSTDIR on the stack.
+!macro RiloFreeLibrary un
+Function ${un}RiloFreeLibrary
+    Exch $R0
+    Push $R1
+    Push $R2
+    StrCpy $R1 0
+    ${DoWhile} ${FileExists} "$INSTDIR\$R0"
+        ClearErrors
+        Delete "$INSTDIR\$R0"
+        ${IfNot} ${Errors}
+            ${Break}
+        ${EndIf}
+        IntOp $R1 $R1 + 1
+        ${If} $R1 > 25
+            System::Call 'kernel32::GetTickCount() i .R2'
+            Rename "$INSTDIR\$R0" "$INSTDIR\$R0.old$R2"
+            Delete /REBOOTOK "$INSTDIR\$R0.old$R2"
+            StrCpy $RiloAside 1
+            ${Break}
+        ${EndIf}
+        Sleep 200
+    ${Loop}
+    Pop $R2
+    Pop $R1
+    Pop $R0
+FunctionEnd
+
+Function ${un}RiloFreeLibraries
+    ; Those set aside by an earlier run, where no shell holds them any more.
+    Delete "$INSTDIR\RiloHook*.dll.old*"
+    Push "RiloHook.dll"
+    Call ${un}RiloFreeLibrary
+    Push "RiloHook64.dll"
+    Call ${un}RiloFreeLibrary
+FunctionEnd
+!macroend
+!insertmacro RiloFreeLibrary ""
+!insertmacro RiloFreeLibrary "un."
+
 Section "Install"
     Call RiloEndProgram
     ${If} $0 = 0
@@ -140,6 +187,7 @@ Section "Install"
         ${EndIf}
     ${EndIf}
     SetOutPath "$INSTDIR"
+    Call RiloFreeLibraries
     ; The database holds the user's festivals, reminders, notes and settings: the delivered one
     ; goes in only where none is. So does holidays.txt, which the user may have replaced by a
     ; newer arrangement; an older one left there is harmless, as the newer built-in one wins.
@@ -183,6 +231,7 @@ Section "Uninstall"
         SetErrorLevel 2
         Abort
     ${EndIf}
+    Call un.RiloFreeLibraries
     !insertmacro RiloRemoveFiles
     Delete "$INSTDIR\uninstall.exe"
 
@@ -217,5 +266,9 @@ remove:
     ${EndIf}
 keep:
     !insertmacro RiloRemoveFolders
-    RMDir "$INSTDIR"
+    ${If} $RiloAside = 1
+        RMDir /REBOOTOK "$INSTDIR"
+    ${Else}
+        RMDir "$INSTDIR"
+    ${EndIf}
 SectionEnd

@@ -8,7 +8,8 @@
 #
 # What is delivered is found in the build folder, not listed here, so files and folders the
 # build adds later go along by themselves:
-#   - RiloCalendar.exe and rilocal.exe, and every DLL of the build folder they import;
+#   - RiloCalendar.exe and rilocal.exe, RiloHook64.exe (the 64-bit taskbar's hook host), and
+#     every DLL of the build folder they import;
 #   - every SQLite database (RiloCalendar.dll, histoday.dll), help file and sound file there,
 #     and the holidays (holidays.txt);
 #   - every folder there (skin\, wav\, ...) but the build's own: CMake's folders, generated\
@@ -38,10 +39,11 @@ fi
 FROM="$(cd "$FROM" && pwd)"
 [ -f "$FROM/RiloCalendar.exe" ] || { echo "package.sh: no RiloCalendar.exe in $FROM" >&2; exit 1; }
 
-# imported_dlls PE: the DLLs the image imports that lie in the build folder, and theirs.
+# imported_dlls PE: the DLLs the image imports that lie in the build folder, and theirs. The
+# 64-bit binutils read images of either bitness.
 imported_dlls() {
     local name
-    for name in $(i686-w64-mingw32-objdump -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr -d '\r'); do
+    for name in $(x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr -d '\r'); do
         # Import names are case-blind on Windows.
         local found
         found=$(find "$FROM" -maxdepth 1 -type f -iname "$name" -printf '%f\n' | head -1)
@@ -57,7 +59,7 @@ is_database() { [ "$(head -c 15 "$1" | tr -d '\0')" = "SQLite format 3" ]; }
 # delivered: the delivered top-level files and folders (folders with a trailing /).
 delivered() {
     local program entry name
-    for program in RiloCalendar.exe rilocal.exe; do
+    for program in RiloCalendar.exe rilocal.exe RiloHook64.exe; do
         [ -f "$FROM/$program" ] || continue
         echo "$program"
         imported_dlls "$FROM/$program"
@@ -83,7 +85,7 @@ if [ -n "$LIST" ]; then
     printf '%s\n' "$ITEMS"
     exit 0
 fi
-for needed in RiloCalendar.exe RiloCalendar.dll RiloCalendar.chm holidays.txt; do
+for needed in RiloCalendar.exe RiloHook.dll RiloHook64.exe RiloHook64.dll RiloCalendar.dll RiloCalendar.chm holidays.txt; do
     grep -qx "$needed" <<<"$ITEMS" || { echo "package.sh: the build holds no $needed" >&2; exit 1; }
 done
 

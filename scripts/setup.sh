@@ -17,6 +17,8 @@ as_root() {
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
+    # the taskbar hook and its host a second time, for a 64-bit shell
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     wine wine32:i386
     xvfb xauth xdotool imagemagick fonts-wqy-zenhei
     googletest libgtest-dev libgmock-dev libbenchmark-dev

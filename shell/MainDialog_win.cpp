@@ -22,6 +22,7 @@
 #include "shell/AboutDialog_win.h"
 #include "shell/ClockHook_win.h"
 #include "shell/SettingsDialog_win.h"
+#include "shell/Taskbar_win.h"
 #include "store/Settings.h"
 #include "store/Skins.h"
 #include "timeservices/TimeDateDialog_win.h"
@@ -242,7 +243,7 @@ BOOL CMainDialog::OnInitDialog() {
     SetTimer(Hwnd(), kHomePageTimer, 30000, nullptr);
     HideToTray();
 
-    if (HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr)) {
+    if (HWND taskbar = FindNotificationTaskbar()) {
         trayNotifyWindow_ = FindDescendant(taskbar, L"TrayNotifyWnd");
         trayClockWindow_ = FindDescendant(taskbar, L"TrayClockWClass");
     }
@@ -254,6 +255,19 @@ BOOL CMainDialog::OnInitDialog() {
     // The tray colours and the hour form reached the hook with the settings' effects at start.
     RefreshLunarText(false);
     return FALSE;
+}
+
+void CMainDialog::OnTaskbarCreated() {
+    // The shell restarted: a new clock, and no icon of ours.
+    HWND taskbar = FindNotificationTaskbar();
+    trayNotifyWindow_ = taskbar ? FindDescendant(taskbar, L"TrayNotifyWnd") : nullptr;
+    trayClockWindow_ = taskbar ? FindDescendant(taskbar, L"TrayClockWClass") : nullptr;
+    if (Settings().s_showdatetray && CurrentClockHook().Hook(Hwnd(), trayClockWindow_) == 1) {
+        if (trayIconAdded_) RemoveTrayIcon();
+    } else {
+        AddTrayIcon();
+    }
+    RefreshLunarText(true);  // taking the clock shows the placeholder text
 }
 
 void CMainDialog::ComposeFrame(HDC dc, int W, int H) {
@@ -580,6 +594,10 @@ void CMainDialog::OnClose() {
 }
 
 INT_PTR CMainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == TaskbarCreatedMessage() && message != 0) {
+        OnTaskbarCreated();
+        return TRUE;
+    }
     switch (message) {
     case WM_PAINT:
         Paint();

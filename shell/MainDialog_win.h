@@ -54,6 +54,8 @@ public:
     void ShowButtonMenu();
     void AddTrayIcon();
     void RemoveTrayIcon();
+    // The shell's taskbar (re)started: take its clock again, or add the tray icon again.
+    void OnTaskbarCreated();
 
     bool NoDialogOpen() const { return dialogFlag_.NoDialogOpen(); }
     bool TrayIconAdded() const { return trayIconAdded_; }

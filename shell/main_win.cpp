@@ -7,6 +7,7 @@
 #include "shell/ClockHook_win.h"
 #include "shell/SettingsEffects_win.h"
 #include "shell/ShellRules.h"
+#include "shell/Taskbar_win.h"
 #include "store/Settings.h"
 #include "timeservices/SpeakingClock_win.h"
 #include "timeservices/SpeechWords.h"
@@ -38,8 +39,11 @@ public:
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    static RiloHookLibrary hook;
+    static RiloHookLibrary library;
+    const std::wstring directory = rilo::ProgramDirectoryOf(rilo::ExecutablePath());
+    static rilo::TaskbarClockHook hook(library, directory + L"RiloHook64.exe");
     rilo::SetClockHook(&hook);
+    rilo::RemoveSetAsideLibraries(directory);
     static rilo::ProgramSettingsEffects effects(rilo::ExecutablePath());
     rilo::SetSettingsEffects(&effects);
     // Due reminders open the alarm window or act on the computer; the main window owns it.

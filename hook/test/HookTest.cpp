@@ -1,4 +1,4 @@
-// The hook library against a stand-in taskbar process, observed from outside: the shared section,
+// The hook library against a stand-in taskbar process, observed from outside: the shared state,
 // the clock's pixels as the stand-in reads them, and the messages the clock sends back.
 #include <windows.h>
 
@@ -9,25 +9,21 @@
 
 #include "hook/HookSharedState.h"
 #include "hook/RiloHook.h"
+#include "hook/HookHost.h"
+#include "hook/test/StandInProcess.h"
 #include "hook/test/StandInTaskbar.h"
 
 namespace {
 
 using rilohook::HookSharedState;
 
-// The library's shared section as this process maps it.
+// The shared state as any process opens it by name, as the other bitness's library does.
 const volatile HookSharedState* SharedState() {
-    auto base = reinterpret_cast<const BYTE*>(GetModuleHandleW(L"RiloHook.dll"));
-    if (!base) return nullptr;
-    auto dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    auto nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
-    for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
-        if (std::strncmp(reinterpret_cast<const char*>(section->Name), rilohook::kSharedSectionName, 8) == 0 &&
-            section->Misc.VirtualSize == sizeof(HookSharedState))
-            return reinterpret_cast<const volatile HookSharedState*>(base + section->VirtualAddress);
-    }
-    return nullptr;
+    static const void* view = [] {
+        HANDLE mapping = OpenFileMappingW(FILE_MAP_READ, FALSE, rilohook::kSharedMappingName);
+        return mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof(HookSharedState)) : nullptr;
+    }();
+    return static_cast<const volatile HookSharedState*>(view);
 }
 
 std::vector<char> LunarBytes() {
@@ -42,21 +38,7 @@ std::string CString(const std::vector<char>& bytes) {
 
 std::string LunarText() { return CString(LunarBytes()); }
 
-// Pumps this thread's messages until the condition holds or the time is up.
-template <typename Condition>
-bool WaitFor(Condition condition, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (condition()) return true;
-        if (GetTickCount() - start > timeoutMs) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    }
-}
+using standin::WaitFor;
 
 void Pump(DWORD ms) {
     WaitFor([] { return false; }, ms);
@@ -64,9 +46,54 @@ void Pump(DWORD ms) {
 
 std::vector<LPARAM> g_clockNotifications;
 
+// What the taskbar did while the program's menu was open on a right click on the clock.
+struct MenuProbe {
+    bool enabled = false;
+    HWND taskbar = nullptr;
+    int ticks = 0;
+    bool menuCall = false;      // inside TrackPopupMenu
+    bool inMenu = false;        // the probe ran inside the menu's loop
+    bool answered = false;      // a sent query to the taskbar came back
+    LRESULT pingsBefore = -1;
+    LRESULT pingsDuring = -1;   // posted pings the taskbar had served, read while the menu was open
+};
+MenuProbe g_probe;
+constexpr UINT_PTR kProbeTimer = 7;
+
+// Posts the taskbar a ping, then asks it how many it has served, until one more than before or
+// two seconds; then closes the menu.
+void CALLBACK ProbeTick(HWND, UINT, UINT_PTR, DWORD) {
+    g_probe.inMenu = g_probe.inMenu || g_probe.menuCall;
+    DWORD_PTR pings = 0;
+    const bool answered =
+        SendMessageTimeoutW(g_probe.taskbar, standin::kCountPings, 0, 0, SMTO_NORMAL, 1000, &pings) != 0;
+    g_probe.answered = g_probe.answered || answered;
+    if (g_probe.ticks++ == 0) {
+        g_probe.pingsBefore = answered ? static_cast<LRESULT>(pings) : -1;
+        PostMessageW(g_probe.taskbar, standin::kPing, 0, 0);
+        return;
+    }
+    g_probe.pingsDuring = answered ? static_cast<LRESULT>(pings) : -1;
+    if (g_probe.pingsDuring > g_probe.pingsBefore || g_probe.ticks > 40) EndMenu();
+}
+
+// The program's answer to a right click: its tray menu, with the menu's own modal loop.
+void OpenProbedMenu(HWND hwnd) {
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, 1, L"退出");
+    SetTimer(hwnd, kProbeTimer, 50, ProbeTick);
+    SetForegroundWindow(hwnd);
+    g_probe.menuCall = true;
+    TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, 10, 10, 0, hwnd, nullptr);
+    g_probe.menuCall = false;
+    KillTimer(hwnd, kProbeTimer);
+    DestroyMenu(menu);
+}
+
 LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kClockNotifyMessage) {
         g_clockNotifications.push_back(lParam);
+        if (g_probe.enabled && lParam == kClockRightButton) OpenProbedMenu(hwnd);
         return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -108,11 +135,6 @@ HWND FindTaskbarWithClock(DWORD process) {
     return find.found;
 }
 
-HWND ClockOf(HWND taskbar) {
-    return FindWindowExW(FindWindowExW(taskbar, nullptr, L"TrayNotifyWnd", nullptr), nullptr, L"TrayClockWClass",
-                         nullptr);
-}
-
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
@@ -120,7 +142,7 @@ constexpr int kTextTolerance = 90;
 
 // A fresh process without the stand-in: nothing to hook.
 TEST(HookWithoutClock, FailsCleanly) {
-    ASSERT_NE(nullptr, SharedState()) << "no 64-byte .rilohoo section in the loaded library";
+    ASSERT_NE(nullptr, SharedState()) << "the loaded library made no shared mapping";
     HWND main = CreateMainWindow();
     ASSERT_NE(nullptr, main);
     ASSERT_EQ(nullptr, FindTaskbarWithClock(0)) << "a taskbar clock exists before the stand-in starts";
@@ -162,38 +184,45 @@ TEST(SharedState, LunarTextKeepsAtMost19BytesOfWholeCharacters) {
     }
 }
 
-class HookWithStandIn : public ::testing::Test {
+// One stand-in taskbar for a whole suite.
+class StandInSuite : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        wchar_t path[MAX_PATH];
-        DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-        while (n > 0 && path[n - 1] != L'\\' && path[n - 1] != L'/') --n;
-        path[n] = 0;
-        lstrcatW(path, L"rilo_standin_taskbar.exe");
-        wchar_t commandLine[MAX_PATH + 8];
-        lstrcpyW(commandLine, L"\"");
-        lstrcatW(commandLine, path);
-        lstrcatW(commandLine, L"\" 60");
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        if (!CreateProcessW(path, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_))
-            return;
-        WaitFor([] { return (taskbar_ = FindTaskbarWithClock(process_.dwProcessId)) != nullptr; }, 10000);
-        clock_ = taskbar_ ? ClockOf(taskbar_) : nullptr;
+        standIn_ = new standin::Process;
+        standIn_->Start(L"60");
+        taskbar_ = standIn_->Taskbar();
+        clock_ = standIn_->Clock();
         main_ = CreateMainWindow();
     }
 
     static void TearDownTestSuite() {
         Rilo_UnHook();
-        if (taskbar_) PostMessageW(taskbar_, standin::kQuit, 0, 0);
-        if (process_.hProcess) {
-            if (WaitForSingleObject(process_.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(process_.hProcess, 1);
-            CloseHandle(process_.hProcess);
-            CloseHandle(process_.hThread);
-        }
+        delete standIn_;
+        standIn_ = nullptr;
         if (main_) DestroyWindow(main_);
+        main_ = nullptr;
     }
 
+    static LRESULT Query(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+        return standIn_->Query(message, wParam, lParam);
+    }
+    static LRESULT Pixels(COLORREF color, int tolerance = 0) { return Query(standin::kCountPixels, color, tolerance); }
+    static constexpr LRESULT kAllPixels = standin::kClockWidth * standin::kClockHeight;
+
+    static standin::Process* standIn_;
+    static HWND taskbar_;
+    static HWND clock_;
+    static HWND main_;
+};
+
+standin::Process* StandInSuite::standIn_ = nullptr;
+HWND StandInSuite::taskbar_ = nullptr;
+HWND StandInSuite::clock_ = nullptr;
+HWND StandInSuite::main_ = nullptr;
+
+// Each test starts with the clock taken over by this process.
+class HookWithStandIn : public StandInSuite {
+protected:
     void SetUp() override {
         ASSERT_NE(nullptr, clock_) << "the stand-in taskbar did not come up";
         g_clockNotifications.clear();
@@ -203,25 +232,7 @@ protected:
     }
 
     void TearDown() override { EXPECT_EQ(1, Rilo_UnHook()); }
-
-    static LRESULT Query(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-        DWORD_PTR result = 0;
-        if (!SendMessageTimeoutW(taskbar_, message, wParam, lParam, SMTO_NORMAL, 3000, &result)) return -1;
-        return static_cast<LRESULT>(result);
-    }
-    static LRESULT Pixels(COLORREF color, int tolerance = 0) { return Query(standin::kCountPixels, color, tolerance); }
-    static constexpr LRESULT kAllPixels = standin::kClockWidth * standin::kClockHeight;
-
-    static PROCESS_INFORMATION process_;
-    static HWND taskbar_;
-    static HWND clock_;
-    static HWND main_;
 };
-
-PROCESS_INFORMATION HookWithStandIn::process_ = {};
-HWND HookWithStandIn::taskbar_ = nullptr;
-HWND HookWithStandIn::clock_ = nullptr;
-HWND HookWithStandIn::main_ = nullptr;
 
 TEST_F(HookWithStandIn, TakesOverTheClockAndGivesItBack) {
     EXPECT_EQ(1u, SharedState()->replaced) << "written by the other process";
@@ -311,6 +322,50 @@ TEST_F(HookWithStandIn, ClicksReachTheMainWindow) {
     ASSERT_EQ(1, Rilo_Hook(main_, clock_));
 }
 
+// The clock only posts its clicks: while the menu the program opens for a right click is up, the
+// taskbar goes on serving its queue (paint, input). A taskbar still inside a send to the program
+// would answer the sent query but leave the posted ping waiting.
+TEST_F(HookWithStandIn, TheTaskbarGoesOnWhileTheMenuIsOpen) {
+    g_probe = MenuProbe();
+    g_probe.enabled = true;
+    g_probe.taskbar = taskbar_;
+    PostMessageW(clock_, WM_NCRBUTTONDOWN, HTCAPTION, 0);
+    EXPECT_TRUE(WaitFor([] { return g_probe.pingsDuring > g_probe.pingsBefore || g_probe.ticks > 40; }, 8000));
+    g_probe.enabled = false;
+    Pump(200);
+    EXPECT_TRUE(g_probe.inMenu) << "the probe did not run inside the menu";
+    EXPECT_TRUE(g_probe.answered) << "the taskbar did not answer a sent query";
+    EXPECT_GE(g_probe.pingsBefore, 0);
+    EXPECT_GT(g_probe.pingsDuring, g_probe.pingsBefore) << "the taskbar served no posted message while the menu was open";
+    EXPECT_EQ(std::vector<LPARAM>{kClockRightButton}, g_clockNotifications);
+}
+
+// Another tool subclasses the clock after the library: removal leaves its chain in place (the
+// library stays in the taskbar's process) and passes everything through; once the tool has gone
+// the clock's own procedure comes back. (Wine keeps a hook's library loaded for good, so its
+// unloading is not observed here.)
+TEST_F(HookWithStandIn, AnotherSubclasserKeepsTheLibraryInPlace) {
+    ASSERT_EQ(1, Query(standin::kSubclassClock, 1));
+    EXPECT_EQ(0, Rilo_UnHook()) << "the other tool's procedure still calls into the library";
+    EXPECT_EQ(0, Query(standin::kClockProcIsOriginal));
+    EXPECT_TRUE(WaitFor([] { return Pixels(standin::kClockColor) == kAllPixels; }, 3000))
+        << "the stand-in's own painting passes through: " << Pixels(standin::kClockColor);
+    // The hit test is the shell's own again, so clicks are the shell's; the other tool sees them.
+    const LRESULT callsBefore = Query(standin::kSubclassCalls);
+    EXPECT_NE(HTCAPTION, SendMessageW(clock_, WM_NCHITTEST, 0, 0));
+    EXPECT_GT(Query(standin::kSubclassCalls), callsBefore) << "the other tool's chain is cut";
+
+    // Taken over again, it draws again.
+    EXPECT_EQ(1, Rilo_Hook(main_, clock_));
+    EXPECT_TRUE(WaitFor([] { return Pixels(standin::kClockColor) == 0; }, 3000));
+
+    ASSERT_EQ(1, Query(standin::kSubclassClock, 0));
+    EXPECT_EQ(1, Rilo_UnHook());
+    EXPECT_EQ(1, Query(standin::kClockProcIsOriginal));
+    EXPECT_TRUE(WaitFor([] { return Pixels(standin::kClockColor) == kAllPixels; }, 3000));
+    ASSERT_EQ(1, Rilo_Hook(main_, clock_));
+}
+
 TEST_F(HookWithStandIn, WiderTextMakesTheTaskbarLayOutAgain) {
     Rilo_SetColor(1, 0, kRed, kGreen, kBlue);
     Rilo_SetLunarString("十一月初九");
@@ -322,6 +377,136 @@ TEST_F(HookWithStandIn, WiderTextMakesTheTaskbarLayOutAgain) {
     const LRESULT after = Query(standin::kCountSizes);
     Pump(2500);
     EXPECT_EQ(after, Query(standin::kCountSizes)) << "an unchanged width lays nothing out";
+}
+
+// The host process as the program runs it for a 64-bit shell, here its 32-bit build from the
+// same source against the 32-bit stand-in.
+class HostWithStandIn : public StandInSuite {
+protected:
+    void SetUp() override { ASSERT_NE(nullptr, clock_) << "the stand-in taskbar did not come up"; }
+
+    static std::wstring Number(const void* handle) {
+        return std::to_wstring(static_cast<std::uint32_t>(reinterpret_cast<UINT_PTR>(handle)));
+    }
+
+    // Events and the watched process's handle, inherited by the host.
+    struct Handles {
+        HANDLE ready = nullptr;
+        HANDLE stop = nullptr;
+        HANDLE watched = nullptr;
+        explicit Handles(HANDLE program) {
+            SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+            ready = CreateEventW(&inherit, TRUE, FALSE, nullptr);
+            stop = CreateEventW(&inherit, TRUE, FALSE, nullptr);
+            DuplicateHandle(GetCurrentProcess(), program, GetCurrentProcess(), &watched, SYNCHRONIZE, TRUE, 0);
+        }
+        ~Handles() {
+            for (HANDLE h : {ready, stop, watched})
+                if (h) CloseHandle(h);
+        }
+        std::wstring Arguments(HWND clock) const {
+            return Number(main_) + L" " + Number(clock) + L" " + Number(watched) + L" " + Number(ready) + L" " +
+                   Number(stop);
+        }
+    };
+
+    struct Host {
+        PROCESS_INFORMATION info = {};
+        explicit Host(const std::wstring& arguments) {
+            const std::wstring path = standin::BuildFile(L"rilo_hook_host.exe");
+            std::wstring commandLine = L"\"" + path + L"\" " + arguments;
+            STARTUPINFOW startup = {};
+            startup.cb = sizeof startup;
+            CreateProcessW(path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info);
+        }
+        ~Host() {
+            if (!info.hProcess) return;
+            if (WaitForSingleObject(info.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 1);
+            CloseHandle(info.hProcess);
+            CloseHandle(info.hThread);
+        }
+        // The exit code once it has ended within the time, STILL_ACTIVE otherwise.
+        DWORD ExitCodeWithin(DWORD ms) const {
+            DWORD code = STILL_ACTIVE;
+            if (info.hProcess && WaitForSingleObject(info.hProcess, ms) == WAIT_OBJECT_0)
+                GetExitCodeProcess(info.hProcess, &code);
+            return code;
+        }
+        // True once it says the clock is taken over; false when it ended or was silent.
+        bool Ready(HANDLE ready) const {
+            const HANDLE waits[] = {ready, info.hProcess};
+            return info.hProcess && WaitForMultipleObjects(2, waits, FALSE, 10000) == WAIT_OBJECT_0;
+        }
+    };
+
+    static bool DrawnByLibrary() { return Pixels(standin::kClockColor) == 0; }
+    static bool ItsOwnAgain() {
+        return Pixels(standin::kClockColor) == kAllPixels && Query(standin::kClockProcIsOriginal) == 1;
+    }
+};
+
+TEST_F(HostWithStandIn, KeepsTheClockUntilToldOrUntilTheProgramEnds) {
+    for (const bool programEnds : {false, true}) {
+        const char* name = programEnds ? "the program's process ends" : "the program tells it";
+        // The program: this process, or one that ends under the host.
+        standin::Process program;
+        if (programEnds) {
+            ASSERT_TRUE(program.Start(L"60 bare")) << name;
+        }
+        const Handles handles(programEnds ? program.Handle() : GetCurrentProcess());
+        const Host host(handles.Arguments(clock_));
+        ASSERT_TRUE(host.Ready(handles.ready)) << name << ": exit code " << host.ExitCodeWithin(0);
+        EXPECT_TRUE(WaitFor(DrawnByLibrary, 5000)) << name;
+        EXPECT_EQ(STILL_ACTIVE, host.ExitCodeWithin(300)) << name << ": the host stays while it holds the clock";
+
+        if (programEnds)
+            TerminateProcess(program.Handle(), 1);
+        else
+            SetEvent(handles.stop);
+        EXPECT_EQ(rilohook::kHostGaveBack, host.ExitCodeWithin(5000)) << name;
+        EXPECT_TRUE(WaitFor(ItsOwnAgain, 3000)) << name << ": magenta " << Pixels(standin::kClockColor);
+    }
+}
+
+// A host ended the hard way leaves the library drawing in the shell; a host run to remove it
+// gives the clock back.
+TEST_F(HostWithStandIn, AClockLeftByAKilledHostIsGivenBack) {
+    const Handles handles(GetCurrentProcess());
+    {
+        const Host host(handles.Arguments(clock_));
+        ASSERT_TRUE(host.Ready(handles.ready));
+        TerminateProcess(host.info.hProcess, 1);
+        EXPECT_EQ(1u, host.ExitCodeWithin(5000));
+    }
+    Pump(300);
+    EXPECT_TRUE(DrawnByLibrary());
+    const Host unhook(rilohook::kHostUnhookOption);
+    EXPECT_EQ(rilohook::kHostGaveBack, unhook.ExitCodeWithin(10000));
+    EXPECT_TRUE(WaitFor(ItsOwnAgain, 3000));
+}
+
+TEST_F(HostWithStandIn, RefusesWhatItCannotUse) {
+    const Handles handles(GetCurrentProcess());
+    const std::wstring tail = L" " + Number(handles.watched) + L" " + Number(handles.ready) + L" " + Number(handles.stop);
+    struct Case {
+        const char* name;
+        std::wstring arguments;
+        DWORD exitCode;
+    };
+    const Case cases[] = {
+        {"nothing", L"", rilohook::kHostBadArguments},
+        {"four numbers", Number(main_) + L" " + Number(clock_) + L" 1 2", rilohook::kHostBadArguments},
+        {"six numbers", handles.Arguments(clock_) + L" 7", rilohook::kHostBadArguments},
+        {"not a number", Number(main_) + L" x" + tail, rilohook::kHostBadArguments},
+        {"too large", Number(main_) + L" 4294967296" + tail, rilohook::kHostBadArguments},
+        {"no clock", Number(main_) + L" 0" + tail, rilohook::kHostNotHooked},
+    };
+    for (const Case& c : cases) {
+        const Host host(c.arguments);
+        EXPECT_EQ(c.exitCode, host.ExitCodeWithin(10000)) << c.name;
+        EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(handles.ready, 0)) << c.name << ": said it was ready";
+    }
+    EXPECT_EQ(1, Query(standin::kClockProcIsOriginal));
 }
 
 }  // namespace

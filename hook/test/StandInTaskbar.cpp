@@ -1,8 +1,11 @@
 // A stand-in taskbar: the three shell windows (clipping their children, as the shell's do) the hook looks for, a clock that paints a plain
-// colour, and queries the hook tests ask. Ends on kQuit, WM_CLOSE or after a bounded time.
+// colour, another tool that may subclass the clock, and queries the hook tests ask. Says
+// "TaskbarCreated" to every window when it comes up, as the shell does after a restart. Ends on
+// kQuit, WM_CLOSE or after a bounded time.
 #include <windows.h>
 
 #include <cstdlib>
+#include <cwchar>
 
 #include "hook/test/StandInTaskbar.h"
 
@@ -10,6 +13,28 @@ namespace {
 
 HWND g_clock = nullptr;
 LONG g_sizeCount = 0;
+LONG g_pingCount = 0;
+LONG g_subclassCalls = 0;
+WNDPROC g_beforeSubclass = nullptr;
+
+LRESULT CALLBACK ClockProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The other tool's procedure: counts and hands on to whatever it replaced.
+LRESULT CALLBACK OtherToolProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    ++g_subclassCalls;
+    return CallWindowProcW(g_beforeSubclass, hwnd, message, wParam, lParam);
+}
+
+LRESULT Subclass(bool on) {
+    if (on && !g_beforeSubclass) {
+        g_beforeSubclass = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(g_clock, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OtherToolProc)));
+    } else if (!on && g_beforeSubclass) {
+        SetWindowLongPtrW(g_clock, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_beforeSubclass));
+        g_beforeSubclass = nullptr;
+    }
+    return 1;
+}
 
 void FillClient(HWND hwnd, HDC dc, COLORREF color) {
     RECT rc;
@@ -63,6 +88,17 @@ LRESULT CALLBACK TaskbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return CountPixels(static_cast<COLORREF>(wParam), static_cast<int>(lParam));
     case standin::kCountSizes:
         return g_sizeCount;
+    case standin::kPing:
+        ++g_pingCount;
+        return 0;
+    case standin::kCountPings:
+        return g_pingCount;
+    case standin::kSubclassClock:
+        return Subclass(wParam != 0);
+    case standin::kClockProcIsOriginal:
+        return GetWindowLongPtrW(g_clock, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&ClockProc);
+    case standin::kSubclassCalls:
+        return g_subclassCalls;
     case standin::kQuit:
     case WM_CLOSE:
         DestroyWindow(hwnd);
@@ -126,9 +162,10 @@ ATOM Register(const wchar_t* name, WNDPROC proc, HINSTANCE instance) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
-    // Never outlives its test: the first argument gives seconds, at most 60.
+    // Never outlives its test: the first argument gives seconds, at most 300.
     int seconds = commandLine && *commandLine ? _wtoi(commandLine) : 60;
-    if (seconds <= 0 || seconds > 60) seconds = 60;
+    if (seconds <= 0 || seconds > 300) seconds = 60;
+    const bool bare = commandLine && wcsstr(commandLine, standin::kBareOption);
 
     if (!Register(L"Shell_TrayWnd", TaskbarProc, instance) || !Register(L"TrayNotifyWnd", NotifyProc, instance) ||
         !Register(L"TrayClockWClass", ClockProc, instance))
@@ -137,12 +174,20 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
     HWND taskbar = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"Shell_TrayWnd", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
                                    0, GetSystemMetrics(SM_CYSCREEN) - taskbarHeight, taskbarWidth, taskbarHeight,
                                    nullptr, nullptr, instance, nullptr);
+    if (bare) {
+        if (!taskbar) return 3;
+        SetTimer(taskbar, 1, seconds * 1000u, nullptr);
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+        return 0;
+    }
     HWND notify = CreateWindowExW(0, L"TrayNotifyWnd", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, taskbarWidth - 300, 0, 300,
                                   taskbarHeight, taskbar, nullptr, instance, nullptr);
     g_clock = CreateWindowExW(0, L"TrayClockWClass", L"", WS_CHILD | WS_VISIBLE, 100, 0, standin::kClockWidth,
                               standin::kClockHeight, notify, nullptr, instance, nullptr);
     if (!taskbar || !notify || !g_clock) return 3;
     SetTimer(taskbar, 1, seconds * 1000u, nullptr);
+    SendNotifyMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
 
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -14,5 +14,13 @@ constexpr int kClockHeight = 40;
 constexpr UINT kCountPixels = WM_APP + 1;   // wParam colour, lParam tolerance: clock pixels near it
 constexpr UINT kCountSizes = WM_APP + 2;    // WM_SIZE messages the taskbar window received
 constexpr UINT kQuit = WM_APP + 3;
+constexpr UINT kPing = WM_APP + 4;          // posted: counted when the taskbar's queue is served
+constexpr UINT kCountPings = WM_APP + 5;
+constexpr UINT kSubclassClock = WM_APP + 6;    // wParam 1: another tool subclasses the clock, 0: it leaves
+constexpr UINT kClockProcIsOriginal = WM_APP + 7;  // 1 while the clock's procedure is the stand-in's own
+constexpr UINT kSubclassCalls = WM_APP + 8;    // messages the other tool's procedure has seen
+
+// Command line: "SECONDS [bare]"; bare: a Shell_TrayWnd without a notification area, as Wine's own.
+constexpr wchar_t kBareOption[] = L"bare";
 
 }  // namespace standin

@@ -4,9 +4,12 @@
 # note body and a profile; the current release installs over it while the program runs (it is
 # ended first) and keeps them; the upgraded program starts and quits; the silent uninstaller
 # removes the program and its start-with-Windows entry and keeps the user's data, holidays.txt
-# the user replaced among it. Then "/S /REMOVEDATA" removes the data, but only the files the
-# program and the installer wrote: a memo folder that was there before the install stays whole,
-# and a file of another kind in the program's own memo folder stays too.
+# the user replaced among it. A stand-in taskbar holds the hook library loaded throughout (Wine,
+# like a shell after a killed program, never lets it go): the installer and the uninstaller set
+# the locked file aside, and the program deletes it at its next start. Then "/S /REMOVEDATA"
+# removes the data, but only the files the program and the installer wrote: a memo folder that
+# was there before the install stays whole, and a file of another kind in the program's own memo
+# folder stays too.
 # Usage: installer_wine.sh WINDOWS_BUILD_DIR   (DISPLAY must name a running X server)
 set -euo pipefail
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -77,12 +80,31 @@ mkdir -p "$APP/memo"
 echo '{\rtf1 kept}' >"$APP/memo/kept.rtf"
 printf '[RiloCalendar]\r\nDeskPos=0,0,-1,-1,-1,-1,0,60\r\n' >"$APP/RiloCalendar.ini"
 
+# A taskbar whose clock the program takes: it keeps the program's hook library loaded. The
+# installed library is made to differ from the build's, as an older release's would.
+standin_pid=""
+start_standin() {
+    "$E2E_WINE_RUN" "$BUILD/rilo_standin_taskbar.exe" 300 >/dev/null 2>&1 &
+    standin_pid=$!
+    PIDS+=("$standin_pid")
+    sleep 1
+}
+stop_standin() { kill "$standin_pid" 2>/dev/null || true; wait_for 20 "the stand-in taskbar to end" process_gone "$standin_pid"; }
+# The maps name the file by its real path, not through the prefix's drive link.
+holds_library() { grep -qF "$(realpath "$APP")/RiloHook.dll" "/proc/$standin_pid/maps" 2>/dev/null; }
+set_aside() { compgen -G "$APP/RiloHook.dll.old*" >/dev/null; }
+none_aside() { ! set_aside; }
+printf 'older' >>"$APP/RiloHook.dll"
+start_standin
+
 # The upgrade while the program runs: it is ended first.
 (cd "$APP" && exec "$E2E_WINE_RUN" ./RiloCalendar.exe >/dev/null 2>&1) &
 running=$!
 PIDS+=("$running")
 wait_for 60 "the installed program's main window" main_created || fail "the installed program did not start"
 echo "ok: the installed program starts"
+wait_for 30 "the stand-in taskbar to load the program's hook library" holds_library ||
+    fail "the program did not take the stand-in taskbar's clock"
 "$E2E_WINE_RUN" "$new_setup" /S || fail "the silent upgrade failed"
 wait_for "$E2E_LIMIT" "the running program to be ended by the upgrade" process_gone "$running" ||
     fail "the upgrade left the program running"
@@ -96,16 +118,24 @@ delivered_in "$APP" || fail "the upgrade did not bring every delivered file"
     fail "the upgrade lost the festival added before it"
 [ -f "$APP/memo/kept.rtf" ] && grep -q DeskPos "$APP/RiloCalendar.ini" || fail "the upgrade lost the note body or the profile"
 echo "ok: the upgrade to $new_version asks the running program to quit and keeps the festival, the note body and the profile"
+holds_library && set_aside || fail "the locked hook library was not set aside (the taskbar holds it: $(holds_library && echo yes))"
+echo "ok: the hook library the taskbar held was set aside and replaced"
+
+# The taskbar restarts and lets the old library go; the program's next start deletes it.
+stop_standin
+start_standin
 
 # The upgraded program starts on the kept database and quits when asked.
 (cd "$APP" && exec "$E2E_WINE_RUN" ./RiloCalendar.exe >/dev/null 2>&1) &
 running=$!
 PIDS+=("$running")
 wait_for 60 "the upgraded program's main window" main_created || fail "the upgraded program did not start"
+wait_for 20 "the set-aside library to be deleted" none_aside || fail "the program's start left $(ls "$APP"/RiloHook.dll.old*)"
+wait_for 30 "the new stand-in taskbar to load the hook library" holds_library || fail "the upgraded program took no clock"
 post_command "$MAIN_TITLE" 32787  # 退出
 wait_window '操作提示' || fail "退出 asked nothing"
 answer_box '操作提示' 6 "$running" || fail "the upgraded program did not quit"
-echo "ok: the upgraded program starts and quits"
+echo "ok: the upgraded program starts, deletes the set-aside library and quits"
 
 # The user replaces holidays.txt by the next year's arrangement.
 printf '# the user'"'"'s own\n' >>"$APP/holidays.txt"
@@ -123,6 +153,13 @@ for item in "${delivered[@]}"; do
 done
 ! shortcut >/dev/null || fail "the uninstaller left the shortcut"
 [ -z "$(reg_value "$RUN_KEY" RiloCalendar)" ] || fail "the uninstaller left the start-with-Windows entry"
+# The library the taskbar still holds went aside, to be deleted at the next restart of Windows.
+aside=$(compgen -G "$APP/RiloHook.dll.old*" | head -1)
+[ -n "$aside" ] || fail "the uninstaller left no set-aside library while the taskbar held it"
+pending=$(wine_ reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations)
+grep -qF "${aside##*/}" <<<"$pending" || fail "the set-aside ${aside##*/} is not to be deleted at the next restart: $pending"
+echo "ok: the uninstaller sets the library the taskbar holds aside, to be deleted at the next restart"
+stop_standin
 [ "$(sqlite3 "$APP/RiloCalendar.dll" "SELECT COUNT(*) FROM festivals WHERE f_name = CAST(X'$name_hex' AS TEXT)")" = 1 ] &&
     [ -f "$APP/memo/kept.rtf" ] && [ -f "$APP/RiloCalendar.ini" ] || fail "the silent uninstaller removed the user's data"
 [ "$(cat "$APP/holidays.txt" 2>/dev/null)" = "$own_holidays" ] || fail "the silent uninstaller removed the user's holidays.txt"

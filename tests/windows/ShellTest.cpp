@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "hook/test/StandInProcess.h"
 #include "resources/resource.h"
 #include "shell/ClockHook_win.h"
 #include "shell/HostFrame_win.h"
@@ -66,10 +67,12 @@ class RecordingHook : public ClockHook {
 public:
     int hookResult = 0;
     int hooks = 0;
+    std::vector<HWND> clocks;
     std::vector<std::string> lunar;
     std::vector<int> time12;
-    int Hook(HWND, HWND) override {
+    int Hook(HWND, HWND clock) override {
         ++hooks;
+        clocks.push_back(clock);
         return hookResult;
     }
     int UnHook() override { return 1; }
@@ -307,6 +310,44 @@ TEST_F(ShellMainWindowTest, TrayIconWheneverNoClockIsTakenOver) {
         EXPECT_EQ(actions.iconCalls, c.icon ? std::vector<DWORD>{NIM_ADD} : std::vector<DWORD>{}) << c.name;
         DestroyWindow(hwnd);
         EXPECT_EQ(actions.iconCalls.back(), static_cast<DWORD>(NIM_DELETE)) << c.name;
+    }
+}
+
+// Explorer restarted: the stand-in taskbar is ended and started again, and says TaskbarCreated
+// as the shell does. The program takes the new clock, or adds its icon again.
+TEST_F(ShellMainWindowTest, ARestartedTaskbarGetsTheClockOrTheIconAgain) {
+    struct Case {
+        const char* name;
+        int showDateTray;
+        int hookResult;
+        std::vector<DWORD> iconCalls;  // before the window goes
+    } cases[] = {
+        {"tray icon chosen", 0, 1, {NIM_ADD, NIM_ADD}},
+        {"clock taken", 1, 1, {}},
+        {"clock refused", 1, 0, {NIM_ADD, NIM_ADD}},
+    };
+    for (const Case& c : cases) {
+        standin::Process first, second;
+        ASSERT_TRUE(first.Start(L"30")) << c.name;
+        actions.iconCalls.clear();
+        hook.hookResult = c.hookResult;
+        hook.hooks = 0;
+        hook.clocks.clear();
+        hook.lunar.clear();
+        Settings().s_showdatetray = c.showDateTray;
+        HWND hwnd = Make();
+        const HWND firstClock = first.Clock();
+        first.Stop();
+        ASSERT_TRUE(second.Start(L"30")) << c.name;
+        const size_t expectedHooks = c.showDateTray ? 2 : 0;
+        EXPECT_TRUE(standin::WaitFor([&] { return hook.lunar.size() >= 2; }, 5000)) << c.name << ": no TaskbarCreated";
+        EXPECT_EQ(hook.clocks.size(), expectedHooks) << c.name;
+        if (expectedHooks == 2) {
+            EXPECT_EQ(hook.clocks, (std::vector<HWND>{firstClock, second.Clock()})) << c.name;
+        }
+        EXPECT_EQ(hook.lunar.size(), 2u) << c.name << ": the lunar text again";
+        EXPECT_EQ(actions.iconCalls, c.iconCalls) << c.name;
+        DestroyWindow(hwnd);
     }
 }
 
