@@ -18,7 +18,9 @@ namespace rilo {
 namespace {
 
 const char kUsage[] =
-    "usage: rilocal [--db FILE] [month] [YEAR MONTH] | day YYYY-MM-DD | dump FROM TO | ics --db FILE FROM TO";
+    "usage: rilocal [--db FILE] [month] [YEAR MONTH] | day YYYY-MM-DD | dump FROM TO | ics --db FILE FROM TO\n"
+    "       rilocal --db FILE sync --url URL --user USER --password-file FILE [--calendar NAME] [--timeout SECONDS]\n"
+    "       rilocal --db FILE import FILE.ics";
 
 // Cells are padded by GBK byte count, which is also the display width (a double-byte
 // character takes two columns), so the grid is built in GBK and converted once at the end.
@@ -487,7 +489,7 @@ CliResult RunRilocal(const std::vector<std::string>& args, const CliOptions& opt
         const HolidayLoad load = LoadHolidays(options.holidayFile);
         if (load.damaged) holidayNote = "rilocal: " + GbkToUtf8(load.message) + "\n";
     }
-    CliResult r = RunArguments(args, options);
+    CliResult r = IsWritingCommand(args) ? RunWritingCommand(args, options) : RunArguments(args, options);
     r.err = holidayNote + r.err;
     return r;
 }
