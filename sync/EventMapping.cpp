@@ -128,8 +128,19 @@ void RemoveProperties(icalcomponent* c, icalproperty_kind kind) {
     }
 }
 
+// An X- value as written, with the TEXT escapes that writers (libical among them) add taken off.
 std::string XValue(icalproperty* p) {
-    return Text(icalproperty_get_value_as_string(p));
+    const std::string raw = Text(icalproperty_get_value_as_string(p));
+    std::string out;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\\' && i + 1 < raw.size()) {
+            const char next = raw[++i];
+            out += next == 'n' || next == 'N' ? '\n' : next;
+        } else {
+            out += raw[i];
+        }
+    }
+    return out;
 }
 
 // The X- properties of that name, in order.
@@ -238,9 +249,7 @@ bool ParseLunar(const std::string& value, LunarRule* rule) {
     while (at <= value.size()) {
         std::size_t end = value.find(';', at);
         if (end == std::string::npos) end = value.size();
-        std::string part = value.substr(at, end - at);
-        // A writer that escaped the separators as TEXT left backslashes.
-        if (!part.empty() && part.back() == '\\') part.pop_back();
+        const std::string part = value.substr(at, end - at);
         const std::size_t eq = part.find('=');
         if (eq == std::string::npos) return false;
         const std::string key = part.substr(0, eq), v = part.substr(eq + 1);
