@@ -18,9 +18,8 @@ namespace rilo {
 namespace {
 
 const char kUsage[] =
-    "usage: rilocal [--db FILE] [month] [YEAR MONTH] | day YYYY-MM-DD | dump FROM TO | ics --db FILE FROM TO\n"
-    "       rilocal --db FILE sync --url URL --user USER --password-file FILE [--calendar NAME] [--timeout SECONDS]\n"
-    "       rilocal --db FILE import FILE.ics";
+    "usage: rilocal [--db FILE] [month] [YEAR MONTH] | day YYYY-MM-DD | dump FROM TO | ics --db FILE FROM TO"
+    " | --db FILE sync --url URL --user USER --password-file FILE | --db FILE import FILE.ics";
 
 // Cells are padded by GBK byte count, which is also the display width (a double-byte
 // character takes two columns), so the grid is built in GBK and converted once at the end.

@@ -2,7 +2,8 @@
 # Builds the fuzz tree and runs each fuzz target for a given time, side by side, from the committed
 # seeds (tests/fuzz/seeds/NAME) and the corpus earlier runs of this tree grew.
 #   scripts/fuzz.sh [SECONDS [NAME...]]   SECONDS per target (default 300); NAME: Markup, GbkLike,
-#                                         TextCodec, Rilocal, StoredRows, Scheduling (default all)
+#                                         TextCodec, Rilocal, StoredRows, Scheduling, Calendar,
+#                                         Multistatus (default all)
 # Prints each target's runs, coverage features and corpus size; a target that crashed, leaked,
 # broke a property or hung names its input (build/fuzz/tests/fuzz/crash-NAME-*), which goes into
 # tests/fuzz/seeds/NAME once the fault is fixed. Exit status 1 when any target found something.
@@ -12,7 +13,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${RILO_BUILD:-$ROOT/build}"
 SECONDS_EACH="${1:-300}"
 shift || true
-ALL=(Markup GbkLike TextCodec Rilocal StoredRows Scheduling)
+ALL=(Markup GbkLike TextCodec Rilocal StoredRows Scheduling Calendar Multistatus)
 TARGETS=("$@")
 [ "${#TARGETS[@]}" -gt 0 ] || TARGETS=("${ALL[@]}")
 export TZ=Asia/Shanghai

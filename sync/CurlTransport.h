@@ -9,7 +9,7 @@ namespace rilo {
 
 struct CurlTimeouts {
     long connectSeconds = 15;
-    // An answer slower than one byte a second for this long is given up.
+    // An answer that stalls (no byte either way) for this long is given up.
     long stallSeconds = 30;
     long totalSeconds = 300;
 };

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstring>
 #include <mutex>
 
@@ -11,7 +12,27 @@ namespace {
 struct Answer {
     HttpResponse* response;
     bool tooLarge = false;
+    // A stalled answer: no byte either way for the stall time-out.
+    long stallSeconds = 30;
+    curl_off_t seen = -1;
+    std::chrono::steady_clock::time_point lastByte = std::chrono::steady_clock::now();
+    bool stalled = false;
 };
+
+int WatchProgress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up) {
+    Answer* answer = static_cast<Answer*>(user);
+    const auto now = std::chrono::steady_clock::now();
+    if (down + up != answer->seen) {
+        answer->seen = down + up;
+        answer->lastByte = now;
+        return 0;
+    }
+    if (now - answer->lastByte > std::chrono::seconds(answer->stallSeconds)) {
+        answer->stalled = true;
+        return 1;  // curl stops with CURLE_ABORTED_BY_CALLBACK
+    }
+    return 0;
+}
 
 size_t TakeBody(char* data, size_t size, size_t count, void* user) {
     Answer* answer = static_cast<Answer*>(user);
@@ -82,6 +103,7 @@ public:
         // libcurl would otherwise wait for a "100 Continue" before sending a body.
         headers = curl_slist_append(headers, "Expect:");
         Answer answer{response};
+        answer.stallSeconds = timeouts_.stallSeconds;
         char message[CURL_ERROR_SIZE] = {0};
         curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
@@ -103,8 +125,9 @@ public:
             curl_easy_setopt(curl, CURLOPT_PASSWORD, credentials_.password.c_str());
         }
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeouts_.connectSeconds);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, timeouts_.stallSeconds);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, WatchProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &answer);
         curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeouts_.totalSeconds);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, TakeBody);
@@ -121,9 +144,12 @@ public:
         curl_slist_free_all(headers);
         curl_easy_cleanup(curl);
         if (code != CURLE_OK) {
-            *failure = answer.tooLarge ? HttpFailure::kBadAnswer : FailureOf(code);
-            *error = answer.tooLarge ? std::string("the answer is larger than 64 MiB")
-                                     : std::string(message[0] ? message : curl_easy_strerror(code));
+            *failure = answer.tooLarge ? HttpFailure::kBadAnswer
+                       : answer.stalled ? HttpFailure::kTimeout
+                                        : FailureOf(code);
+            *error = answer.tooLarge  ? std::string("the answer is larger than 64 MiB")
+                     : answer.stalled ? "nothing came for " + std::to_string(timeouts_.stallSeconds) + " s"
+                                      : std::string(message[0] ? message : curl_easy_strerror(code));
             return false;
         }
         response->status = static_cast<int>(status);
