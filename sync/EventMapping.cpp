@@ -83,6 +83,31 @@ icaltimezone* ZoneOf(icalcomponent* calendar, icalproperty* p) {
     return zone ? zone : icaltimezone_get_builtin_timezone(id);
 }
 
+// A zone of the calendar whose offsets are a day or more apart from UTC is no zone: libical
+// takes such a text and writes it back as another offset.
+bool ZoneIsSound(icalcomponent* calendar, icalproperty* p) {
+    icalparameter* tz = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
+    const char* id = tz ? icalparameter_get_tzid(tz) : nullptr;
+    if (!id || !calendar) return true;
+    for (icalcomponent* zone = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT); zone;
+         zone = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+        icalproperty* name = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
+        if (!name || Text(icalproperty_get_tzid(name)) != id) continue;
+        for (icalcomponent* part = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); part;
+             part = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+            for (icalproperty* o = icalcomponent_get_first_property(part, ICAL_ANY_PROPERTY); o;
+                 o = icalcomponent_get_next_property(part, ICAL_ANY_PROPERTY)) {
+                const icalproperty_kind kind = icalproperty_isa(o);
+                const int offset = kind == ICAL_TZOFFSETTO_PROPERTY     ? icalproperty_get_tzoffsetto(o)
+                                   : kind == ICAL_TZOFFSETFROM_PROPERTY ? icalproperty_get_tzoffsetfrom(o)
+                                                                        : 0;
+                if (offset <= -86400 || offset >= 86400) return false;
+            }
+        }
+    }
+    return true;
+}
+
 // A date is its local midnight; a time in a zone is converted; a floating time is local.
 TimeValue ToTime(icaltimetype t, icaltimezone* zone) {
     if (t.year < 1900 || t.year > 2200 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31) return -1;
@@ -708,7 +733,26 @@ bool ReadCalendar(const std::string& text, TimeValue now, std::vector<EventReadi
             if (!master) {
                 reading.refusal = "only changed occurrences of a series, without the series";
             } else {
-                ReadEvent(calendar, master, parts.size() > 1, now, &reading);
+                // Read from the text that is kept and sent back, as libical writes it: a stray
+                // byte or line that it mends on the way out reads the same the next time.
+                Owned kept(icalparser_parse_string(reading.source.c_str()));
+                icalcomponent* keptMaster = nullptr;
+                if (kept.get() && icalcomponent_isa(kept.get()) == ICAL_VCALENDAR_COMPONENT) {
+                    for (icalcomponent* part : Components(kept.get(), ICAL_VEVENT_COMPONENT)) {
+                        if (!icalcomponent_get_first_property(part, ICAL_RECURRENCEID_PROPERTY)) {
+                            keptMaster = part;
+                            break;
+                        }
+                    }
+                }
+                icalproperty* start = icalcomponent_get_first_property(master, ICAL_DTSTART_PROPERTY);
+                if (start && !ZoneIsSound(calendar, start)) {
+                    reading.refusal = "the event's time zone is malformed";
+                } else if (keptMaster && Text(icalcomponent_get_uid(keptMaster)) == uid) {
+                    ReadEvent(kept.get(), keptMaster, parts.size() > 1, now, &reading);
+                } else {
+                    reading.refusal = "the event cannot be written back as it came";
+                }
             }
             events->push_back(std::move(reading));
         }

@@ -171,7 +171,9 @@ private:
         std::string previous;
         if (QueryTable("SELECT a_calendar FROM syncaccount", {}, &t) && t.rows() > 0) previous = t.Text(0, 0);
         if (previous != calendar_) {
-            ExecuteStatement("UPDATE reminder SET r_href=NULL,r_etag=NULL,r_ical=NULL,r_syncmark=NULL");
+            // Imported events keep their own text (they have no server name yet).
+            ExecuteStatement("UPDATE reminder SET r_href=NULL,r_etag=NULL,r_ical=NULL,r_syncmark=NULL "
+                             "WHERE r_href IS NOT NULL");
             ExecuteStatement("DELETE FROM syncgone");
         }
         ExecuteStatement("DELETE FROM syncaccount");

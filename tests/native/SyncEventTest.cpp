@@ -305,6 +305,11 @@ TEST(SyncEvents, WhatIsNoReminderIsRefusedWithItsReason) {
         {Calendar("LOCATION:x\r\n"), "no start"},
         {Calendar("DTSTART:19600101T090000\r\n"), "outside"},
         {Calendar("DTSTART:2027013\r\n"), "no start"},
+        // An offset past a day, which libical would write back as another one.
+        {Calendar("DTSTART;TZID=Far:20270105T090000\r\n",
+                  "BEGIN:VTIMEZONE\r\nTZID:Far\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+0100\r\n"
+                  "TZOFFSETTO:+3558\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"),
+         "time zone is malformed"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(ReadCalendar(c.text, kNow, &events, &error)) << error;

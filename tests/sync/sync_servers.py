@@ -148,10 +148,20 @@ def main():
         ids[subject] = cursor.lastrowid
     db.commit()
 
+    # An event of another program, imported before the first sync: it goes up as it came.
+    imported = os.path.join(work, "imported.ics")
+    with open(imported, "w", newline="") as f:
+        f.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//other//EN\r\nBEGIN:VEVENT\r\nUID:imported-1\r\n"
+                "DTSTAMP:20260101T000000Z\r\nDTSTART:%sT070000\r\nRRULE:FREQ=DAILY;COUNT=400\r\n"
+                "SUMMARY:导入的事件\r\nLOCATION:别处\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n" % t.strftime("%Y%m%d"))
+    done = subprocess.run(rilocal + ["--db", db_path, "import", imported], capture_output=True)
+    check("the other program's event is imported", done.stdout.decode().strip() == "imported 1, skipped 0, refused 0",
+          done.stdout + done.stderr)
+    table_size = len(table) + 1
     server = davserver.Server(kind, os.path.join(work, "server"))
     server.start()
     try:
-        run(kind, server, Rilocal(rilocal, db_path, server, password_file), db, table, ids, lunar, t, leap_year)
+        run(kind, server, Rilocal(rilocal, db_path, server, password_file), db, table, ids, lunar, t, table_size)
     finally:
         server.stop()
     print("%d failures" % len(FAILS))
@@ -189,11 +199,14 @@ def change_on_server(event, **properties):
     event.save()
 
 
-def run(kind, server, rilo, db, table, ids, lunar, t, leap_year):
+def run(kind, server, rilo, db, table, ids, lunar, t, count):
     out, err = rilo.sync()
-    check("the first sync sends every reminder", out == "sent %d, received 0, deleted 0, conflicts 0" % len(table), out + err)
+    check("the first sync sends every reminder", out == "sent %d, received 0, deleted 0, conflicts 0" % count, out + err)
     calendar, found = events_of(server)
-    check("one event per reminder", len(found) == len(table), sorted(found))
+    check("one event per reminder", len(found) == count, sorted(found))
+    other = found.get("导入的事件", (None, {}))[1]
+    check("an imported rule we cannot express goes up untouched", str(other.get("LOCATION")) == "别处" and
+          dict(other.get("RRULE", {})) == {"FREQ": ["DAILY"], "COUNT": [400]} and not other.walk("VALARM"), other)
     for subject, klass, freq, alarm, fields, rrule, lunar_rule in table:
         pair = found.get(subject)
         if not pair:
