@@ -83,29 +83,43 @@ icaltimezone* ZoneOf(icalcomponent* calendar, icalproperty* p) {
     return zone ? zone : icaltimezone_get_builtin_timezone(id);
 }
 
-// A zone of the calendar whose offsets are a day or more apart from UTC is no zone: libical
-// takes such a text and writes it back as another offset.
+// The zone a time names must be defined once, each of its parts with a start and both offsets,
+// none a day or more off UTC: libical reads other texts and writes them back as another zone
+// (two of one name swap places; an offset past a day comes back as another offset).
 bool ZoneIsSound(icalcomponent* calendar, icalproperty* p) {
     icalparameter* tz = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
-    const char* id = tz ? icalparameter_get_tzid(tz) : nullptr;
-    if (!id || !calendar) return true;
+    const char* named = tz ? icalparameter_get_tzid(tz) : nullptr;
+    if (!named || !calendar) return true;
+    // Spaces around a name come and go as libical writes it again.
+    auto trimmed = [](std::string t) {
+        t.erase(0, t.find_first_not_of(" \t"));
+        t.erase(t.find_last_not_of(" \t") + 1);
+        return t;
+    };
+    const std::string id = trimmed(named);
+    int definitions = 0;
     for (icalcomponent* zone = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT); zone;
          zone = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
         icalproperty* name = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
-        if (!name || Text(icalproperty_get_tzid(name)) != id) continue;
+        if (!name || trimmed(Text(icalproperty_get_tzid(name))) != id) continue;
+        ++definitions;
         for (icalcomponent* part = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); part;
              part = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+            int starts = 0, offsets = 0;
             for (icalproperty* o = icalcomponent_get_first_property(part, ICAL_ANY_PROPERTY); o;
                  o = icalcomponent_get_next_property(part, ICAL_ANY_PROPERTY)) {
                 const icalproperty_kind kind = icalproperty_isa(o);
-                const int offset = kind == ICAL_TZOFFSETTO_PROPERTY     ? icalproperty_get_tzoffsetto(o)
-                                   : kind == ICAL_TZOFFSETFROM_PROPERTY ? icalproperty_get_tzoffsetfrom(o)
-                                                                        : 0;
+                if (kind == ICAL_DTSTART_PROPERTY) ++starts;
+                if (kind != ICAL_TZOFFSETTO_PROPERTY && kind != ICAL_TZOFFSETFROM_PROPERTY) continue;
+                ++offsets;
+                const int offset = kind == ICAL_TZOFFSETTO_PROPERTY ? icalproperty_get_tzoffsetto(o)
+                                                                    : icalproperty_get_tzoffsetfrom(o);
                 if (offset <= -86400 || offset >= 86400) return false;
             }
+            if (starts != 1 || offsets != 2) return false;
         }
     }
-    return true;
+    return definitions <= 1;
 }
 
 // A date is its local midnight; a time in a zone is converted; a floating time is local.
@@ -400,6 +414,10 @@ void ReadEvent(icalcomponent* calendar, icalcomponent* event, bool exceptions, T
     icalproperty* dtstart = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
     if (!dtstart) {
         out->refusal = "the event has no start (DTSTART)";
+        return;
+    }
+    if (!ZoneIsSound(calendar, dtstart)) {
+        out->refusal = "the event's time zone is malformed";
         return;
     }
     Occurrences o{calendar, event, icalproperty_get_dtstart(dtstart), ZoneOf(calendar, dtstart), 0};
@@ -745,6 +763,7 @@ bool ReadCalendar(const std::string& text, TimeValue now, std::vector<EventReadi
                         }
                     }
                 }
+                // The zone is looked at as it came too: libical mends some faults of it on the way.
                 icalproperty* start = icalcomponent_get_first_property(master, ICAL_DTSTART_PROPERTY);
                 if (start && !ZoneIsSound(calendar, start)) {
                     reading.refusal = "the event's time zone is malformed";
