@@ -20,7 +20,8 @@ namespace rilo {
 namespace {
 
 const char kUsage[] =
-    "usage: rilocal [--db FILE] [month] [YEAR MONTH] | day YYYY-MM-DD | dump [--almanac] FROM TO | ics --db FILE FROM TO";
+    "usage: rilocal [--db FILE] [month] [YEAR MONTH] | day YYYY-MM-DD | dump [--almanac] FROM TO | ics --db FILE FROM TO"
+    " | --db FILE sync --url URL --user USER --password-file FILE | --db FILE import FILE.ics";
 
 // Cells are padded by GBK byte count, which is also the display width (a double-byte
 // character takes two columns), so the grid is built in GBK and converted once at the end.
@@ -587,7 +588,7 @@ CliResult RunRilocal(const std::vector<std::string>& args, const CliOptions& opt
         const HolidayLoad load = LoadHolidays(options.holidayFile);
         if (load.damaged) holidayNote = "rilocal: " + GbkToUtf8(load.message) + "\n";
     }
-    CliResult r = RunArguments(args, options);
+    CliResult r = IsWritingCommand(args) ? RunWritingCommand(args, options) : RunArguments(args, options);
     r.err = holidayNote + r.err;
     return r;
 }

@@ -2,8 +2,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "sync/Http.h"
 
 namespace rilo {
 
@@ -18,16 +22,23 @@ struct CliOptions {
     bool color = false;  // ANSI colours for a terminal
     // holidays.txt beside the executable: used when newer than the built-in arrangement.
     std::filesystem::path holidayFile;
+    // The HTTP transport `sync` talks through, with the credentials and a time-out in seconds;
+    // a build without one refuses the command.
+    std::function<std::unique_ptr<HttpTransport>(const HttpCredentials&, long)> transport;
 };
 
 struct CliResult {
-    int exitCode = 0;  // 0 done, 2 bad input
+    int exitCode = 0;  // 0 done, 1 sync failed, 2 bad input
     std::string out;   // UTF-8
     std::string err;   // UTF-8
 };
 
 // `args` are UTF-8 and exclude the program name.
 CliResult RunRilocal(const std::vector<std::string>& args, const CliOptions& options);
+
+// `sync` and `import`, the two commands that write the database; `args` as given to RunRilocal.
+bool IsWritingCommand(const std::vector<std::string>& args);
+CliResult RunWritingCommand(const std::vector<std::string>& args, const CliOptions& options);
 
 // Strict YYYY-MM-DD (month and day may have one digit); false for anything else.
 bool ParseIsoDate(const std::string& text, CliDate* date);

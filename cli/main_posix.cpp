@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "cli/Rilocal.h"
+#include "sync/CurlTransport.h"
 
 int main(int argc, char** argv) {
     rilo::CliOptions options;
@@ -19,6 +20,12 @@ int main(int argc, char** argv) {
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) options.holidayFile = exe.parent_path() / "holidays.txt";
+    options.transport = [](const rilo::HttpCredentials& credentials, long seconds) {
+        rilo::CurlTimeouts timeouts;
+        timeouts.connectSeconds = seconds;
+        timeouts.stallSeconds = seconds;
+        return rilo::MakeCurlTransport(credentials, timeouts);
+    };
 
     const rilo::CliResult result = rilo::RunRilocal(std::vector<std::string>(argv + 1, argv + argc), options);
     std::fwrite(result.err.data(), 1, result.err.size(), stderr);

@@ -12,7 +12,7 @@ set(_portable_rank
     store 2 render 2
     reminders 3 notes 3 lookup 3 timeservices 3
     festivals 4
-    widgets 5
+    widgets 5 sync 5
     monthview 6
     shell 7 cli 7)
 # Win32 headers (*_win.h): only Win32 files include them, and only of a folder of lower rank.

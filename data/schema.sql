@@ -78,7 +78,12 @@ CREATE TABLE IF NOT EXISTS reminder (
     r_shutprompt integer DEFAULT 1,
     r_exepath text,
     r_body text,
-    r_leapmonth integer
+    r_leapmonth integer,
+    r_uid text,
+    r_href text,
+    r_etag text,
+    r_ical text,
+    r_syncmark text
 );
 CREATE TABLE IF NOT EXISTS memo (
     m_id integer PRIMARY KEY,
@@ -99,4 +104,16 @@ CREATE TABLE IF NOT EXISTS citytime (
     c_cityname text,
     c_countryname text,
     c_zonekey text
+);
+CREATE TABLE IF NOT EXISTS syncgone (
+    g_uid text,
+    g_href text,
+    g_etag text
+);
+CREATE TABLE IF NOT EXISTS syncaccount (
+    a_url text,
+    a_user text,
+    a_calendar text,
+    a_lastsync integer DEFAULT 0,
+    a_result text
 );

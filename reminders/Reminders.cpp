@@ -35,6 +35,10 @@ const char* const kUpdateStatement =
     "r_bgcolor=?,r_bold=?,r_italic=?,r_underline=?,r_playvoice=?,r_voicefile=?,r_action=?,"
     "r_shutprompt=?,r_exepath=?,r_body=?,r_leapmonth=? WHERE r_id=?";
 const char* const kDeleteStatement = "DELETE FROM reminder WHERE r_id = ?";
+// A synced reminder leaves its server name behind, so that the next sync deletes it there too.
+const char* const kRememberGoneStatement =
+    "INSERT INTO syncgone(g_uid,g_href,g_etag) SELECT r_uid,r_href,r_etag FROM reminder "
+    "WHERE r_id = ? AND r_href IS NOT NULL";
 
 // A text field ends at its first zero byte and holds at most `limit` GBK bytes.
 std::string Bounded(const std::string& text, std::size_t limit) {
@@ -208,8 +212,16 @@ int UpdateReminder(ReminderRecord& record) {
 }
 
 int DeleteReminder(std::int32_t id) {
-    if (!ExecuteStatement(kDeleteStatement, {static_cast<int>(id)})) return 0;
+    // Both or neither; a file without the sync table only deletes.
+    const bool grouped = ExecuteStatement("SAVEPOINT rilo_delete_reminder") == 1;
+    ExecuteStatement(kRememberGoneStatement, {static_cast<int>(id)});
+    if (!ExecuteStatement(kDeleteStatement, {static_cast<int>(id)})) {
+        if (grouped) ExecuteStatement("ROLLBACK TO rilo_delete_reminder");
+        if (grouped) ExecuteStatement("RELEASE rilo_delete_reminder");
+        return 0;
+    }
     const bool rowChanged = MainDatabase().Changes() > 0;
+    if (grouped) ExecuteStatement("RELEASE rilo_delete_reminder");
     const bool held = Reminders().Remove(id) != nullptr;  // the returned summary is freed here
     if (rowChanged || held) RaiseRecordsChanged(RecordKind::Reminders);
     return 1;

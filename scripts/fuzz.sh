@@ -13,7 +13,7 @@ BUILD="${RILO_BUILD:-$ROOT/build}"
 SECONDS_EACH="${1:-300}"
 shift || true
 ALL=(Markup GbkLike TextCodec Rilocal StoredRows Scheduling Holidays TimeReplies TimeServers NoteBody CalendarExport
-    HistoryFile TimeZones)
+    HistoryFile TimeZones Calendar Multistatus)
 TARGETS=("$@")
 [ "${#TARGETS[@]}" -gt 0 ] || TARGETS=("${ALL[@]}")
 export TZ=Asia/Shanghai

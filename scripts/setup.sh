@@ -34,6 +34,9 @@ PACKAGES=(
     fp-utils libchm-bin nsis zip locales
     # the calendar export is read back by a real iCalendar parser
     python3-icalendar
+    # calendar sync: libcurl for the native transport, perl for libical's generated sources,
+    # two CalDAV servers and an independent client for the round trips
+    libcurl4-openssl-dev perl radicale xandikos python3-caldav
 )
 # The machine image may bring its own Node.js with npm; Debian's is only a fallback.
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
@@ -108,6 +111,36 @@ if [ ! -s "$BENCHMARK_DIR/CMakeLists.txt" ] || [ ! -s "$BENCHMARK_DIR/include/be
     mv "$TREE" "$BENCHMARK_DIR"
     rm -rf "$WORK"
 fi
+
+# 3b. libical from Debian's libical3 source package, built without ICU (no RSCALE calendars) into
+#     the dependency cache once for each target: the native trees and the mingw one.
+for target in native mingw; do
+    ICAL_DIR="$DEPS/libical-$target"
+    [ -s "$ICAL_DIR/lib/libical.a" ] && [ -s "$ICAL_DIR/include/libical/ical.h" ] && continue
+    say "building libical ($target) from Debian's libical3 source package"
+    WORK="$DEPS/libical-src"
+    TREE="$(find "$WORK" -maxdepth 1 -mindepth 1 -type d -name 'libical3-*' 2>/dev/null | head -n1 || true)"
+    if [ -z "$TREE" ] || [ ! -s "$TREE/CMakeLists.txt" ]; then
+        rm -rf "$WORK" && mkdir -p "$WORK"
+        if ! (cd "$WORK" && apt-get source -qq libical3 >/dev/null 2>&1); then
+            as_root apt-get update -qq
+            (cd "$WORK" && apt-get source -qq libical3 >/dev/null)
+        fi
+        TREE="$(find "$WORK" -maxdepth 1 -mindepth 1 -type d -name 'libical3-*' | head -n1)"
+    fi
+    TOOLCHAIN=()
+    [ "$target" = mingw ] && TOOLCHAIN=("-DCMAKE_TOOLCHAIN_FILE=$ROOT/cmake/mingw-i686.cmake")
+    rm -rf "$WORK/bld-$target" "$ICAL_DIR"
+    cmake -S "$TREE" -B "$WORK/bld-$target" -G Ninja "${TOOLCHAIN[@]}" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$ICAL_DIR" -DSTATIC_ONLY=True -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
+        -DCMAKE_DISABLE_FIND_PACKAGE_ICU=ON -DCMAKE_DISABLE_FIND_PACKAGE_BerkeleyDB=ON \
+        -DICAL_GLIB=False -DICAL_BUILD_DOCS=False -DGOBJECT_INTROSPECTION=False \
+        -DLIBICAL_BUILD_TESTING=False -DWITH_CXX_BINDINGS=False >/dev/null
+    cmake --build "$WORK/bld-$target" >/dev/null
+    cmake --install "$WORK/bld-$target" >/dev/null
+    rm -rf "$WORK/bld-$target"
+done
+rm -rf "$DEPS/libical-src"
 
 # 4. The astronomy library of the solar-term generator and the calendar library the side-by-side
 #    check compares with (versions pinned in their package-lock.json).

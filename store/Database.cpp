@@ -317,6 +317,13 @@ int UpgradeSchema(Database& db) {
     if (db.HasTable("citytime")) db.Execute("ALTER TABLE citytime ADD c_zonekey text;");
     // The leap-month flag of lunar yearly reminders; NULL (older rows) reads as a regular month.
     if (db.HasTable("reminder")) db.Execute("ALTER TABLE reminder ADD r_leapmonth integer;");
+    // The calendar sync's columns: the event's UID, its server name and version, the server's
+    // copy as last agreed and the mark of our fields then. NULL: never synced.
+    if (db.HasTable("reminder")) {
+        for (const char* column : {"r_uid", "r_href", "r_etag", "r_ical", "r_syncmark"}) {
+            db.Execute(std::string("ALTER TABLE reminder ADD ") + column + " text;");
+        }
+    }
     // A deleted or new file: make what is missing, so that what the user enters is kept.
     if (!RunScript(db, kDeliveredSchema)) return 0;
     SqlTable rows;

@@ -4,11 +4,8 @@
 set -u
 BIN="$1"; shift
 RUN=("$@" "$BIN")
-fails=0; passes=0
-check() {  # name, condition result
-    if [ "$2" -eq 0 ]; then passes=$((passes + 1)); else fails=$((fails + 1)); echo "FAIL: $1"; fi
-}
-tmp="$(mktemp -d)"; trap 'rm -rf "$tmp"' EXIT
+# shellcheck source=tests/cli/checks.sh
+. "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 "${RUN[@]}" 2008 2 >"$tmp/out" 2>"$tmp/err"; rc=$?
 check "month grid exits 0" $rc
