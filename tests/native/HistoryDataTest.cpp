@@ -260,8 +260,7 @@ TEST_F(HistoryData, DebianLinesFoundWrongStayCorrected) {
 // Days that do not yet have an event of Chinese history; each is to leave this list with its
 // first such row.
 const std::set<std::pair<int, int>> kDaysStillWithoutChineseHistory = {
-    {1, 24}, {3, 6}, {4, 22}, {5, 13}, {5, 26}, {6, 19}, {7, 18}, {7, 24}, {7, 26},
-    {8, 5},  {8, 9}, {8, 31}, {9, 8},  {9, 11}, {11, 4}, {11, 23}, {11, 28}, {12, 6},
+    {3, 6}, {7, 18}, {11, 28},
 };
 
 TEST_F(HistoryData, EveryDayHasAnEventOfChineseHistory) {
