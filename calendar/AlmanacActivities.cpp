@@ -3,7 +3,7 @@
 // with the activities it favours or forbids; the month's officer gives its own. What any
 // present spirit forbids is not favoured, except where a virtue (德, 天赦, 天愿) of the day
 // lifts a lesser spirit's ban; the gravest days (月破, 四废, ...) favour only their few
-// activities and say 「馀事勿取」.
+// activities and say 「馀事勿取」, and 「诸事不宜」 where they forbid nothing by name.
 //
 // The tables are written as the book gives them: a spirit's days per month from 正月 (寅) on,
 // twelve entries, or four for the seasons, or six, three or one repeated through the year (three
@@ -136,6 +136,8 @@ struct Tables {
     ActivitySet yi[kSpiritCount], ji[kSpiritCount];
     ActivitySet officerYi[12], officerJi[12];
     int faults = 0;  // words and entries that could not be read
+    // The rules worked out for every month and day pillar once, so that a day costs a look-up.
+    ActivitySet dayYi[12][60], dayJi[12][60];
 };
 
 ActivitySet Activities(const char* text, Tables* t) {
@@ -207,21 +209,9 @@ void Read(Tables* t) {
     }
 }
 
-const Tables& TheTables() {
-    static Tables tables;
-    static std::once_flag once;
-    std::call_once(once, [] { Read(&tables); });
-    return tables;
-}
-
-}  // namespace
-
-int ActivityRuleFaults() { return TheTables().faults; }
-
-void DayActivities(int monthBranch, int dayPillar, ActivitySet* yi, ActivitySet* ji) {
-    const Tables& t = TheTables();
-    const int month = (monthBranch + 10) % 12;  // 0 = 寅
-    const int officer = (PillarBranch(dayPillar) - monthBranch + 12) % 12;
+// The rules applied to one month (0 = 寅) and day pillar.
+void Apply(const Tables& t, int month, int dayPillar, ActivitySet* yi, ActivitySet* ji) {
+    const int officer = (PillarBranch(dayPillar) - month + 22) % 12;
     ActivitySet good = t.officerYi[officer], evil = 0, great = t.officerJi[officer], graveYi = 0;
     bool virtue = false, grave = kOfficers[officer].grave;
     if (grave) graveYi = t.officerYi[officer];
@@ -238,7 +228,32 @@ void DayActivities(int monthBranch, int dayPillar, ActivitySet* yi, ActivitySet*
     ActivitySet bad = great | (virtue ? 0 : evil);
     if (grave) good = graveYi ? graveYi | Bit(kRest) : 0;
     *yi = good & ~bad;
-    *ji = bad ? bad : Bit(kNone);
+    // A grave day that forbids nothing by name forbids everything.
+    *ji = bad ? bad : grave ? Bit(kNone) : 0;
 }
+
+const Tables& TheTables() {
+    static Tables tables;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Read(&tables);
+        for (int m = 0; m < 12; ++m) {
+            for (int p = 0; p < 60; ++p) Apply(tables, m, p, &tables.dayYi[m][p], &tables.dayJi[m][p]);
+        }
+    });
+    return tables;
+}
+
+}  // namespace
+
+int ActivityRuleFaults() { return TheTables().faults; }
+
+void DayActivities(int monthBranch, int dayPillar, ActivitySet* yi, ActivitySet* ji) {
+    const Tables& t = TheTables();
+    const int month = (monthBranch + 10) % 12;
+    *yi = t.dayYi[month][dayPillar];
+    *ji = t.dayJi[month][dayPillar];
+}
+
 
 }  // namespace rilo

@@ -136,8 +136,8 @@ TEST(Almanac, ActivitiesFollowTheSpirits) {
     EXPECT_EQ(ActivitiesText(yi), "祭祀 求医 治病 破屋 坏垣 馀事勿取");
 }
 
-// Over every month and day pillar: nothing both favoured and forbidden, 「诸事不宜」 alone,
-// 「馀事勿取」 only after something favoured.
+// Over every month and day pillar: nothing both favoured and forbidden, 「诸事不宜」 alone and
+// only where nothing but a few works is favoured, 「馀事勿取」 only after something favoured.
 TEST(Almanac, ActivitiesAreConsistentOnEveryDay) {
     const ActivitySet rest = ActivitySet(1) << (kActivityCount - 2), none = ActivitySet(1) << (kActivityCount - 1);
     for (int monthBranch = 0; monthBranch < 12; ++monthBranch) {
@@ -146,11 +146,11 @@ TEST(Almanac, ActivitiesAreConsistentOnEveryDay) {
             DayActivities(monthBranch, pillar, &yi, &ji);
             SCOPED_TRACE(PillarName(pillar) + " " + std::to_string(monthBranch));
             EXPECT_EQ(yi & ji, 0u);
-            EXPECT_NE(ji, 0u);
             EXPECT_EQ(yi & none, 0u);
             EXPECT_EQ(ji & rest, 0u);
             if (ji & none) {
                 EXPECT_EQ(ji, none);
+                EXPECT_TRUE(yi == 0 || (yi & rest));
             }
             if (yi & rest) {
                 EXPECT_NE(yi, rest);
