@@ -191,7 +191,7 @@ AlmanacDay AlmanacOf(int year, int month, int day) {
         a.termMinute = static_cast<int>(Instant(termYear, index) - n * 1440);
     }
 
-    DayActivities(a.dayPillar, a.officer, a.spirit, &a.yi, &a.ji);
+    DayActivities(monthBranch, a.dayPillar, &a.yi, &a.ji);
     return a;
 }
 

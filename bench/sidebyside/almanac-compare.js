@@ -102,18 +102,48 @@ for (const name of ours.head) {
     }
 }
 
-// 宜 and 忌: whole lists, and the share of words in common.
+// 宜 and 忌 come from the rule book's spirits; lunar-javascript's come from a table of its own,
+// which keeps no fixed order of the words (the pairs it prints both ways are counted) and uses
+// words this calendar never prints (出火 安香 挂匾 ..., counted by day). Reported: whole lists, the same words
+// in any order, the share of words in common, the words most often in one list only; the share
+// in common must not fall below the floor the rules reached.
+const FLOOR = { yi: 29.0, ji: 24.0 };
+const vocabulary = new Set();
+for (const name of ['yi', 'ji']) {
+    const [a] = col(name);
+    for (const r of ours.rows) for (const w of r[a].split(' ')) vocabulary.add(w);
+}
 for (const name of ['yi', 'ji']) {
     const [a, b] = col(name);
-    let same = 0, overlap = 0;
+    let same = 0, sameWords = 0, overlap = 0, foreign = 0;
+    const onlyOurs = new Map(), onlyTheirs = new Map(), order = new Map();
+    const bump = (map, w) => map.set(w, (map.get(w) || 0) + 1);
     ours.rows.forEach((r, k) => {
-        const x = new Set(r[a].split(' ')), y = new Set(theirs.rows[k][b].split(' '));
+        const xs = r[a].split(' '), ys = theirs.rows[k][b].split(' ');
+        const x = new Set(xs), y = new Set(ys);
         if (r[a] === theirs.rows[k][b]) same++;
-        const common = [...x].filter((w) => y.has(w)).length;
-        overlap += common / new Set([...x, ...y]).size;
+        const common = [...x].filter((w) => y.has(w));
+        if (common.length === x.size && x.size === y.size) sameWords++;
+        overlap += common.length / new Set([...x, ...y]).size;
+        if (ys.some((w) => !vocabulary.has(w))) foreign++;
+        for (const w of x) if (!y.has(w)) bump(onlyOurs, w);
+        for (const w of y) if (!x.has(w)) bump(onlyTheirs, w);
+        for (let i = 0; i < ys.length; i++) for (let j = i + 1; j < ys.length; j++) bump(order, ys[i] + ' ' + ys[j]);
     });
-    report.push(`${name}: the same list on ${(100 * same / days).toFixed(2)} % of days; ` +
-        `words in common ${(100 * overlap / days).toFixed(1)} % on average`);
+    const bothWays = [...order.keys()].filter((p) => order.has(p.split(' ').reverse().join(' '))).length / 2;
+    const inCommon = 100 * overlap / days;
+    const top = (map) => [...map].sort((p, q) => q[1] - p[1]).slice(0, 10).map(([w, n]) => `${w} ${n}`).join(', ');
+    report.push(`${name}: the same list on ${(100 * same / days).toFixed(2)} % of days, the same words in any ` +
+        `order on ${(100 * sameWords / days).toFixed(2)} %; words in common ${inCommon.toFixed(1)} % on average ` +
+        `(floor ${FLOOR[name]} %)`);
+    report.push(`  lunar-javascript prints ${bothWays} pairs of words in both orders; on ${foreign} days it ` +
+        'has words this calendar never prints');
+    report.push(`  most often only ours: ${top(onlyOurs)}`);
+    report.push(`  most often only lunar-javascript's: ${top(onlyTheirs)}`);
+    if (inCommon < FLOOR[name]) {
+        failed = true;
+        report.push(`  words in common fell below ${FLOOR[name]} %`);
+    }
 }
 
 console.log(report.join('\n'));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <utility>
+
 #include "calendar/Almanac.h"
 #include "calendar/AlmanacNames.h"
 #include "calendar/SolarTerms.h"
@@ -89,6 +92,71 @@ TEST(Almanac, DayFacts) {
     // The day before a 节 and the 节 day share their officer.
     EXPECT_EQ(AlmanacOf(2024, 2, 3).officer, a.officer);
     EXPECT_EQ(a.yi & a.ji, 0u);
+}
+
+// 宜忌 of a month's branch and a day pillar, each case showing one rule of the book: the words
+// each list must hold and must not hold.
+TEST(Almanac, ActivitiesFollowTheSpirits) {
+    ASSERT_EQ(ActivityRuleFaults(), 0);
+    auto words = [](ActivitySet set) { return " " + ActivitiesText(set) + " "; };
+    struct Case {
+        int monthBranch;
+        const char* pillar;
+        const char* yiHas;
+        const char* jiHas;
+        const char* neither;  // in neither list
+    } const cases[] = {
+        // 寅月 申 day is 月破: only its own few are favoured, and no ban is named.
+        {2, "甲申", "祭祀 求医 治病 破屋 坏垣 馀事勿取", "诸事不宜", ""},
+        // 卯月 申 day: 天德 lifts 劫煞's ban on burials but not the officer 执's own on opening shops.
+        {3, "壬申", "安葬", "开市", "出行 安床"},
+        // 寅月 丑 day: 归忌 keeps its ban on weddings and moving house against 天德 (丁).
+        {2, "丁丑", "", "嫁娶 移徙 入宅", ""},
+        // 辰月 子 day is 三合 on a 成 day: its buildings stand, its weddings fall to the officer.
+        {4, "丙子", "修造 动土 上梁 开市", "嫁娶", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pillar);
+        ActivitySet yi, ji;
+        DayActivities(c.monthBranch, Pillar(c.pillar), &yi, &ji);
+        const std::string good = words(yi), bad = words(ji);
+        for (const auto& [list, text] : {std::pair{c.yiHas, &good}, std::pair{c.jiHas, &bad}}) {
+            std::istringstream in(list);
+            for (std::string w; in >> w;) EXPECT_NE(text->find(" " + w + " "), std::string::npos) << w;
+        }
+        std::istringstream in(c.neither);
+        for (std::string w; in >> w;) {
+            EXPECT_EQ(good.find(" " + w + " "), std::string::npos) << w;
+            EXPECT_EQ(bad.find(" " + w + " "), std::string::npos) << w;
+        }
+    }
+    // 月破 favours its own few and nothing more.
+    ActivitySet yi, ji;
+    DayActivities(2, Pillar("甲申"), &yi, &ji);
+    EXPECT_EQ(ActivitiesText(yi), "祭祀 求医 治病 破屋 坏垣 馀事勿取");
+}
+
+// Over every month and day pillar: nothing both favoured and forbidden, 「诸事不宜」 alone and
+// only where nothing but a few works is favoured, 「馀事勿取」 only after something favoured.
+TEST(Almanac, ActivitiesAreConsistentOnEveryDay) {
+    const ActivitySet rest = ActivitySet(1) << (kActivityCount - 2), none = ActivitySet(1) << (kActivityCount - 1);
+    for (int monthBranch = 0; monthBranch < 12; ++monthBranch) {
+        for (int pillar = 0; pillar < 60; ++pillar) {
+            ActivitySet yi, ji;
+            DayActivities(monthBranch, pillar, &yi, &ji);
+            SCOPED_TRACE(PillarName(pillar) + " " + std::to_string(monthBranch));
+            EXPECT_EQ(yi & ji, 0u);
+            EXPECT_EQ(yi & none, 0u);
+            EXPECT_EQ(ji & rest, 0u);
+            if (ji & none) {
+                EXPECT_EQ(ji, none);
+                EXPECT_TRUE(yi == 0 || (yi & rest));
+            }
+            if (yi & rest) {
+                EXPECT_NE(yi, rest);
+            }
+        }
+    }
 }
 
 // 三伏 of 2024 (入伏 7-15, 中伏 7-25, 末伏 8-14 to 8-23) and 数九 from 冬至 2023-12-22.
