@@ -1,7 +1,5 @@
 #include "shell/MainDialog_win.h"
 
-#include "shell/CalendarApp_win.h"
-
 #include <shellapi.h>
 
 #include <chrono>
@@ -21,6 +19,7 @@
 #include "resources/resource.h"
 #include "shell/AboutDialog_win.h"
 #include "shell/ClockHook_win.h"
+#include "shell/ProgramPaths_win.h"
 #include "shell/SettingsDialog_win.h"
 #include "store/Settings.h"
 #include "store/Skins.h"

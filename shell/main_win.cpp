@@ -5,6 +5,7 @@
 #include "reminders/AlarmWindow_win.h"
 #include "shell/CalendarApp_win.h"
 #include "shell/ClockHook_win.h"
+#include "shell/ProgramPaths_win.h"
 #include "shell/SettingsEffects_win.h"
 #include "shell/ShellRules.h"
 #include "store/Settings.h"
