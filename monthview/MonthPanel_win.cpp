@@ -11,6 +11,7 @@
 #include "base/TextCodec.h"
 #include "calendar/CalendarNames.h"
 #include "festivals/DayText.h"
+#include "render/MarkupWords.h"
 #include "resources/resource.h"
 #include "store/Settings.h"
 #include "ui/Files_win.h"
@@ -434,29 +435,8 @@ void CMonthPanel::OnTooltipText(HtmlTooltipNotify* notify) {
     notify->tool->text = TooltipTextAt(pointer.x, pointer.y);
 }
 
-// The words of the mark-up: a line break per "br", a rule as a dashed line, other tags left out.
-std::wstring CMonthPanel::MarkupWords(const std::string& markup) {
-    std::string plain;
-    std::size_t i = 0;
-    while (i < markup.size()) {
-        if (markup[i] != '<') {
-            plain += markup[i++];
-            continue;
-        }
-        const std::size_t end = markup.find('>', i);
-        if (end == std::string::npos) break;
-        const std::string tag = markup.substr(i + 1, end - i - 1);
-        if (tag == "br") plain += "\r\n";
-        if (tag.compare(0, 2, "hr") == 0) plain += "------------";
-        if (tag == "/tr") plain += "\r\n";
-        i = end + 1;
-    }
-    while (plain.size() >= 2 && plain.compare(plain.size() - 2, 2, "\r\n") == 0) plain.resize(plain.size() - 2);
-    return Wide(plain);
-}
-
 void CMonthPanel::SetTodayLineMarkup(const std::string& markup) {
-    todayLine_ = MarkupWords(markup);
+    todayLine_ = Wide(MarkupWords(markup));
     // The control's text is the mark-up itself; it lays it out and paints it.
     if (HWND line = Item(IDC_GRID_TODAYLINE)) SetWindowTextW(line, Wide(markup).c_str());
 }

@@ -76,8 +76,6 @@ private:
     void PutText(HDC dc, const std::string& text, const GridRect& rect, UINT format, COLORREF colour) const;
 
     void SetTodayLineMarkup(const std::string& markup);
-    // The words of a mark-up text, for TodayLineText.
-    static std::wstring MarkupWords(const std::string& markup);
 
     std::wstring programDirectory_;
     MonthViewState state_;
