@@ -37,8 +37,6 @@ namespace rilo {
 
 namespace {
 
-constexpr int kDragStripBottom = 25;
-constexpr int kCornerSquare = 5;
 constexpr int kNoteSubMenuPosition = 12;  // right after "新建便签"
 
 struct ClassSearch {
@@ -84,30 +82,9 @@ void ForceForeground(HWND window) {
     AttachThreadInput(ours, theirs, FALSE);
 }
 
-HRGN CornerRegion(HDC composed, int width, int height) {
-    HRGN region = CreateRectRgn(0, 0, width, height);
-    if (!region) return nullptr;
-    const int xs[2] = {0, width - kCornerSquare};
-    const int ys[2] = {0, height - kCornerSquare};
-    for (int cornerY : ys) {
-        for (int cornerX : xs) {
-            for (int y = cornerY; y < cornerY + kCornerSquare; ++y) {
-                for (int x = cornerX; x < cornerX + kCornerSquare; ++x) {
-                    if (x < 0 || y < 0 || GetPixel(composed, x, y) != kMagenta) continue;
-                    RegionHandle dot(CreateRectRgn(x, y, x + 1, y + 1));
-                    CombineRgn(region, region, dot.get(), RGN_DIFF);
-                }
-            }
-        }
-    }
-    return region;
-}
-
 CMainDialog::CMainDialog(HWND parent, std::wstring programDirectory, ShellAddresses addresses)
-    : CSkinDialog(IDD_MAIN, parent), programDirectory_(std::move(programDirectory)), addresses_(std::move(addresses)) {
-    title_ = Wide(std::string("Rilo日历") + " - " + kVersion);
-    titleFont_.reset(CreateFontW(15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"Fixedsys"));
+    : CSkinDialog(IDD_MAIN, parent), programDirectory_(std::move(programDirectory)), addresses_(std::move(addresses)),
+      frame_(Wide(std::string("Rilo日历") + " - " + kVersion)) {
     buttonFont_ = PointFont(9, L"宋体");
     icon_ = static_cast<HICON>(LoadImageW(ResourceModule(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, 0, 0,
                                           LR_DEFAULTSIZE | LR_SHARED));
@@ -150,22 +127,6 @@ void CMainDialog::SetOpener(CommandAction action, Opener opener) {
     }
 }
 
-void CMainDialog::LoadFrame() {
-    struct {
-        FramePiece* piece;
-        int id;
-    } pieces[] = {{&topLeft_, IDB_FRAME_TOPLEFT},       {&top_, IDB_FRAME_TOP},
-                  {&topRight_, IDB_FRAME_TOPRIGHT},     {&left_, IDB_FRAME_LEFT},
-                  {&right_, IDB_FRAME_RIGHT},           {&bottomLeft_, IDB_FRAME_BOTTOMLEFT},
-                  {&bottom_, IDB_FRAME_BOTTOM},         {&bottomRight_, IDB_FRAME_BOTTOMRIGHT}};
-    for (auto& p : pieces) {
-        LoadBitmapResource(p.piece->bitmap, p.id);
-        const SIZE size = BitmapSize(p.piece->bitmap);
-        p.piece->width = size.cx;
-        p.piece->height = size.cy;
-    }
-}
-
 void CMainDialog::CreateButtons() {
     RECT client{};
     GetClientRect(Hwnd(), &client);
@@ -193,12 +154,11 @@ BOOL CMainDialog::OnInitDialog() {
     if (HWND placeholder = Item(IDC_MAIN_PLACEHOLDER)) {
         SetWindowPos(placeholder, nullptr, 6, 27, 526, 402, SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    LoadFrame();
-    paintingEnabled_ = true;
+    frame_.Load();
     CreateButtons();
     SendMessageW(Hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
     SendMessageW(Hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
-    SetWindowTextW(Hwnd(), title_.c_str());
+    SetWindowTextW(Hwnd(), frame_.Title().c_str());
     GetWindowPlacement(Hwnd(), &placement_);
 
     // Centre on the screen's work area.
@@ -210,18 +170,7 @@ BOOL CMainDialog::OnInitDialog() {
     GetWindowPlacement(Hwnd(), &placement_);
 
     // The rounded corners from the start, before the first paint.
-    {
-        WindowDC screen(Hwnd());
-        MemoryDC memory = CreateMemoryDC(screen.get());
-        BitmapHandle canvas(CreateCompatibleBitmap(screen.get(), kMainWidth, kMainHeight));
-        screen.reset();
-        if (memory && canvas) {
-            SelectGuard sel(memory.get(), canvas.get());
-            ComposeFrame(memory.get(), kMainWidth, kMainHeight);
-            SetWindowRgn(Hwnd(), CornerRegion(memory.get(), kMainWidth, kMainHeight), FALSE);
-            regionSize_ = {kMainWidth, kMainHeight};
-        }
-    }
+    frame_.CutCorners(Hwnd(), kMainWidth, kMainHeight);
 
     StartMiniClock();
     StartDeskCalendar();
@@ -255,49 +204,6 @@ BOOL CMainDialog::OnInitDialog() {
     return FALSE;
 }
 
-void CMainDialog::ComposeFrame(HDC dc, int W, int H) {
-    RECT all{0, 0, W, H};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    FrameRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    TileBitmap(top_.bitmap, dc, topLeft_.width, 0, W - topRight_.width, top_.height);
-    TileBitmap(left_.bitmap, dc, 0, topLeft_.height, left_.width, H - bottomLeft_.height);
-    TileBitmap(right_.bitmap, dc, W - right_.width, topRight_.height, W, H - bottomRight_.height);
-    TileBitmap(bottom_.bitmap, dc, bottomLeft_.width, H - bottom_.height, W - bottomRight_.width, H);
-    DrawBitmapAt(topLeft_.bitmap, dc, 0, 0);
-    DrawBitmapAt(topRight_.bitmap, dc, W - topRight_.width, 0);
-    DrawBitmapAt(bottomLeft_.bitmap, dc, 0, H - bottomLeft_.height);
-    DrawBitmapAt(bottomRight_.bitmap, dc, W - bottomRight_.width, H - bottomRight_.height);
-    SelectGuard font(dc, titleFont_.get());
-    SetTextColor(dc, RGB(255, 255, 255));
-    SetBkMode(dc, TRANSPARENT);
-    TextOutW(dc, 7, 6, title_.c_str(), static_cast<int>(title_.size()));
-}
-
-void CMainDialog::Paint() {
-    PaintDC paint(Hwnd());
-    RECT client{};
-    GetClientRect(Hwnd(), &client);
-    if (IsIconic(Hwnd())) {
-        DrawIcon(paint.get(), (client.right - GetSystemMetrics(SM_CXICON)) / 2,
-                 (client.bottom - GetSystemMetrics(SM_CYICON)) / 2, icon_);
-        return;
-    }
-    if (!paintingEnabled_) return;
-    const int W = client.right, H = client.bottom;
-    MemoryDC memory = CreateMemoryDC(paint.get());
-    BitmapHandle canvas(CreateCompatibleBitmap(paint.get(), W, H));
-    if (!memory || !canvas) return;
-    SelectGuard sel(memory.get(), canvas.get());
-    ComposeFrame(memory.get(), W, H);
-    // The corners depend on the size only: the region is made again when that changes.
-    if (regionSize_.cx != W || regionSize_.cy != H) {
-        SetWindowRgn(Hwnd(), CornerRegion(memory.get(), W, H), FALSE);
-        regionSize_ = {W, H};
-    }
-    OnBackgroundDrawn(memory.get());
-    BitBlt(paint.get(), 0, 0, W, H, memory.get(), 0, 0, SRCCOPY);
-}
-
 void CMainDialog::OnBackgroundDrawn(HDC composed) {
     for (CIconButton* b : {&close_, &menu_, &sponsor_}) {
         if (!b->Hwnd()) continue;
@@ -306,15 +212,6 @@ void CMainDialog::OnBackgroundDrawn(HDC composed) {
         MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&r), 2);
         b->SetBackground(composed, r.left, r.top);
     }
-}
-
-LRESULT CMainDialog::HitTest(LPARAM screenPoint) {
-    POINT p{static_cast<short>(LOWORD(screenPoint)), static_cast<short>(HIWORD(screenPoint))};
-    ScreenToClient(Hwnd(), &p);
-    RECT window{};
-    GetWindowRect(Hwnd(), &window);
-    const RECT strip{1, 1, (window.right - window.left) - 2, kDragStripBottom};
-    return PtInRect(&strip, p) ? HTCAPTION : HTCLIENT;
 }
 
 void CMainDialog::HideToTray() {
@@ -581,12 +478,12 @@ void CMainDialog::OnClose() {
 INT_PTR CMainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT:
-        Paint();
+        frame_.Paint(Hwnd(), icon_, [this](HDC composed) { OnBackgroundDrawn(composed); });
         return TRUE;
     case WM_ERASEBKGND:
         return SetResult(1);  // the paint covers everything
     case WM_NCHITTEST:
-        return SetResult(HitTest(lParam));
+        return SetResult(frame_.HitTest(Hwnd(), lParam));
     case WM_TIMER:
         OnTimer(wParam);
         return TRUE;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "monthview/MonthPanel_win.h"
+#include "shell/MainFrame_win.h"
 #include "shell/ShellRules.h"
 #include "ui/SkinDialog_win.h"
 #include "ui/IconButton_win.h"
@@ -27,16 +28,11 @@ constexpr UINT_PTR kLunarTimer = 2002;
 constexpr UINT_PTR kHomePageTimer = 2003;
 constexpr int kMainWidth = 538;
 constexpr int kMainHeight = 436;
-constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
 // Brings `window` in front of the present foreground window by attaching thread input; does
 // nothing when that window belongs to the window's own thread, and without one simply makes
 // `window` the foreground window.
 void ForceForeground(HWND window);
-
-// The client area minus the magenta pixels of the 5 x 5 squares at the four corners of the
-// composed frame image.
-HRGN CornerRegion(HDC composed, int width, int height);
 
 class CMainDialog : public CSkinDialog {
 public:
@@ -74,11 +70,7 @@ protected:
     void OnBackgroundDrawn(HDC composed) override;
 
 private:
-    void LoadFrame();
     void CreateButtons();
-    void ComposeFrame(HDC dc, int width, int height);
-    void Paint();
-    LRESULT HitTest(LPARAM screenPoint);
     void OnTimer(UINT_PTR id);
     void RunCommand(const CommandEntry& entry, int id);
     void RunModal(const CommandEntry& entry);
@@ -96,20 +88,12 @@ private:
     std::unique_ptr<CDeskCalendarWnd> deskCalendar_;
     void StartDeskCalendar();
     ShellAddresses addresses_;
-    std::wstring title_;
-    FontHandle titleFont_;
+    CMainFrame frame_;
     FontHandle buttonFont_;
     HICON icon_ = nullptr;       // shared resource icon
     HICON smallIcon_ = nullptr;  // shared resource icon
-    struct FramePiece {
-        BitmapHandle bitmap;
-        int width = 0;
-        int height = 0;
-    };
-    FramePiece topLeft_, top_, topRight_, left_, right_, bottomLeft_, bottom_, bottomRight_;
     CIconButton close_, menu_, sponsor_;
     WINDOWPLACEMENT placement_{};
-    bool paintingEnabled_ = false;
     bool keepHidden_ = true;  // the modal loop shows its dialog once; we start in the tray
     bool trayIconAdded_ = false;
     DialogFlag dialogFlag_;
@@ -120,7 +104,6 @@ private:
     HWND trayClockWindow_ = nullptr;
     std::map<int, std::int32_t> noteMenuMap_;  // menu position -> note id
     std::map<CommandAction, Opener> openers_;
-    SIZE regionSize_{0, 0};  // the size the window's region was made for
 };
 
 }  // namespace rilo
