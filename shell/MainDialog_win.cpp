@@ -37,8 +37,6 @@ namespace rilo {
 
 namespace {
 
-constexpr int kNoteSubMenuPosition = 12;  // right after "新建便签"
-
 struct ClassSearch {
     const wchar_t* name;
     HWND found;
@@ -62,29 +60,9 @@ HWND FindDescendant(HWND parent, const wchar_t* className) {
 
 }  // namespace
 
-void ForceForeground(HWND window) {
-    if (!window) return;
-    HWND foreground = GetForegroundWindow();
-    // With no foreground window there is no input to attach to, and the system lets a window
-    // come forward as it is; a tray menu needs that to take the keyboard and to close on a
-    // click elsewhere.
-    if (!foreground) {
-        SetForegroundWindow(window);
-        return;
-    }
-    const DWORD theirs = GetWindowThreadProcessId(foreground, nullptr);
-    const DWORD ours = GetWindowThreadProcessId(window, nullptr);
-    if (theirs == ours) return;
-    AttachThreadInput(ours, theirs, TRUE);
-    BringWindowToTop(window);
-    SetForegroundWindow(window);
-    SetActiveWindow(window);
-    AttachThreadInput(ours, theirs, FALSE);
-}
-
 CMainDialog::CMainDialog(HWND parent, std::wstring programDirectory, ShellAddresses addresses)
     : CSkinDialog(IDD_MAIN, parent), programDirectory_(std::move(programDirectory)), addresses_(std::move(addresses)),
-      frame_(Wide(std::string("Rilo日历") + " - " + kVersion)) {
+      frame_(Wide(std::string("Rilo日历") + " - " + kVersion)), tray_([this] { ShowMainWindow(); }) {
     buttonFont_ = PointFont(9, L"宋体");
     icon_ = static_cast<HICON>(LoadImageW(ResourceModule(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, 0, 0,
                                           LR_DEFAULTSIZE | LR_SHARED));
@@ -294,51 +272,11 @@ void CMainDialog::RefreshLunarText(bool force) {
     if (monthPanel_ && monthPanel_->Hwnd()) monthPanel_->RefreshToday();
 }
 
-void CMainDialog::AddTrayIcon() {
-    NOTIFYICONDATAW data{};
-    data.cbSize = NOTIFYICONDATAW_V2_SIZE;
-    data.hWnd = Hwnd();
-    data.uID = kTrayIconId;
-    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    data.uCallbackMessage = kTrayCallbackMessage;
-    data.hIcon = smallIcon_ ? smallIcon_ : icon_;
-    lstrcpynW(data.szTip, Wide("迷你日历").c_str(), ARRAYSIZE(data.szTip));
-    CurrentSystemActions().NotifyIcon(NIM_ADD, &data);
-    trayIconAdded_ = true;
-}
+void CMainDialog::AddTrayIcon() { tray_.Add(Hwnd(), smallIcon_ ? smallIcon_ : icon_); }
 
-void CMainDialog::RemoveTrayIcon() {
-    NOTIFYICONDATAW data{};
-    data.cbSize = NOTIFYICONDATAW_V2_SIZE;
-    data.hWnd = Hwnd();
-    data.uID = kTrayIconId;
-    CurrentSystemActions().NotifyIcon(NIM_DELETE, &data);
-    trayIconAdded_ = false;
-}
+void CMainDialog::RemoveTrayIcon() { tray_.Remove(Hwnd()); }
 
-void CMainDialog::ShowTrayMenu() {
-    POINT at{};
-    GetCursorPos(&at);
-    ForceForeground(Hwnd());
-    TrackResourcePopup(Hwnd(), IDR_POPUPS, POPUP_TRAY, at, [this](HMENU tray) {
-        HMENU notes = CreatePopupMenu();
-        noteMenuMap_.clear();
-        if (Notes().Empty()) {
-            AppendMenuW(notes, MF_STRING | MF_DISABLED | MF_GRAYED, ID_TRAY_NOTE_NONE, Wide("无").c_str());
-        } else {
-            int i = 0;
-            for (const auto& entry : Notes()) {
-                const UINT flags = MF_STRING | (entry.second->window ? MF_CHECKED : 0);
-                AppendMenuW(notes, flags, ID_TRAY_NOTE_FIRST + i, Wide(entry.second->title).c_str());
-                noteMenuMap_[i + 1] = entry.first;
-                ++i;
-            }
-        }
-        // Inserted into the tray pop-up, the note list goes with it.
-        InsertMenuW(tray, kNoteSubMenuPosition, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(notes),
-                    Wide("显示便签").c_str());
-    });
-}
+void CMainDialog::ShowTrayMenu() { tray_.ShowMenu(Hwnd()); }
 
 void CMainDialog::ShowButtonMenu() {
     POINT at{};
@@ -406,14 +344,6 @@ void CMainDialog::ShowAgain(unsigned refresh) {
     if (refresh & kRefreshTrayText) RefreshLunarText(true);
 }
 
-void CMainDialog::ChooseNoteItem(int id) {
-    const int position = NoteItemPosition(id);
-    if (position == 0) return;
-    auto it = noteMenuMap_.find(position);
-    if (it == noteMenuMap_.end() || !Notes().Find(it->second)) return;
-    ToggleNoteWindow(it->second, NoteWindowEnvironment{programDirectory_});
-}
-
 void CMainDialog::RunCommand(const CommandEntry& entry, int id) {
     if (entry.gate == DialogGate::Modal) {
         if (!NoDialogOpen()) return;
@@ -449,7 +379,7 @@ void CMainDialog::RunCommand(const CommandEntry& entry, int id) {
         }
         break;
     case CommandAction::MenuButton: ShowButtonMenu(); break;
-    case CommandAction::NoteItem: ChooseNoteItem(id); break;
+    case CommandAction::NoteItem: tray_.ChooseNoteItem(id, programDirectory_); break;
     case CommandAction::NewNote: OpenNewNote(NoteWindowEnvironment{programDirectory_}); break;
     case CommandAction::ShowClock:
         if (miniClockStarted_) ShowWindow(miniClock_->Hwnd(), SW_SHOW);
@@ -512,10 +442,7 @@ INT_PTR CMainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         CheckDueReminders();
         return TRUE;
     case kTrayCallbackMessage:
-        if (wParam == kTrayIconId) {
-            if (lParam == WM_LBUTTONDBLCLK) ShowMainWindow();
-            if (lParam == WM_RBUTTONDOWN) ShowTrayMenu();
-        }
+        tray_.OnCallback(Hwnd(), wParam, lParam);
         return FALSE;
     case kClockNotifyMessage:
         if (lParam == kClockDoubleClick) ShowMainWindow();

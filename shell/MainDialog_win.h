@@ -13,6 +13,7 @@
 #include "monthview/MonthPanel_win.h"
 #include "shell/MainFrame_win.h"
 #include "shell/ShellRules.h"
+#include "shell/TrayIcon_win.h"
 #include "ui/SkinDialog_win.h"
 #include "ui/IconButton_win.h"
 #include "ui/Gdi_win.h"
@@ -21,18 +22,11 @@
 
 namespace rilo {
 
-constexpr UINT kTrayCallbackMessage = 1224;
-constexpr UINT kTrayIconId = 128;
 constexpr UINT_PTR kClockTimer = 2001;
 constexpr UINT_PTR kLunarTimer = 2002;
 constexpr UINT_PTR kHomePageTimer = 2003;
 constexpr int kMainWidth = 538;
 constexpr int kMainHeight = 436;
-
-// Brings `window` in front of the present foreground window by attaching thread input; does
-// nothing when that window belongs to the window's own thread, and without one simply makes
-// `window` the foreground window.
-void ForceForeground(HWND window);
 
 class CMainDialog : public CSkinDialog {
 public:
@@ -52,7 +46,7 @@ public:
     void RemoveTrayIcon();
 
     bool NoDialogOpen() const { return dialogFlag_.NoDialogOpen(); }
-    bool TrayIconAdded() const { return trayIconAdded_; }
+    bool TrayIconAdded() const { return tray_.Added(); }
     CDeskCalendarWnd* DeskCalendar() const { return deskCalendar_.get(); }
     CMonthPanel* MonthPanel() const { return monthPanel_.get(); }
     // What a modal command opens while it holds the no-dialog-open flag, with the owner to
@@ -74,7 +68,6 @@ private:
     void OnTimer(UINT_PTR id);
     void RunCommand(const CommandEntry& entry, int id);
     void RunModal(const CommandEntry& entry);
-    void ChooseNoteItem(int id);
     void OpenHomePage(int show);
     void SendFeedbackMail();
     void RefuseQuit();
@@ -95,14 +88,13 @@ private:
     CIconButton close_, menu_, sponsor_;
     WINDOWPLACEMENT placement_{};
     bool keepHidden_ = true;  // the modal loop shows its dialog once; we start in the tray
-    bool trayIconAdded_ = false;
     DialogFlag dialogFlag_;
     ClockTimer clockTimer_;
     LunarTextRefresh lunarText_;
     HomePageSchedule homePage_;
     HWND trayNotifyWindow_ = nullptr;
     HWND trayClockWindow_ = nullptr;
-    std::map<int, std::int32_t> noteMenuMap_;  // menu position -> note id
+    CTrayIcon tray_;
     std::map<CommandAction, Opener> openers_;
 };
 
