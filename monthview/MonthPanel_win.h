@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "monthview/BackgroundPicture_win.h"
 #include "monthview/MonthModel.h"
 #include "ui/IconButton_win.h"
 #include "render/HtmlStatic_win.h"
@@ -47,8 +48,8 @@ public:
     std::string TooltipTextAt(int x, int y) const;
     CHtmlTooltip& Tooltip() { return tooltip_; }
     std::wstring TodayLineText() const { return todayLine_; }
-    const std::wstring& PicturePath() const { return picturePath_; }
-    bool HasPicture() const { return static_cast<bool>(picture_); }
+    const std::wstring& PicturePath() const { return background_.Path(); }
+    bool HasPicture() const { return background_.HasBitmap(); }
 
     // The picture menu's commands; public so that the main window's tests can drive them.
     void TogglePicture();
@@ -70,7 +71,6 @@ private:
     void OnLeftButton(int x, int y);
     void ShowPictureMenu(int x, int y);
     void ChoosePictureFile();
-    bool LoadPicture(const std::wstring& path);
     void CreateTooltip();
     void OnTooltipText(HtmlTooltipNotify* notify);
     void PutText(HDC dc, const std::string& text, const GridRect& rect, UINT format, COLORREF colour) const;
@@ -79,8 +79,7 @@ private:
 
     std::wstring programDirectory_;
     MonthViewState state_;
-    std::wstring picturePath_;
-    BitmapHandle picture_;  // decoded once, stretched on every paint
+    CBackgroundPicture background_;
     FontHandle smallFont_;  // 9 pt: weekday header, words in the cells
     FontHandle numberFont_;
     FontHandle lineFont_;  // 7 pt: the today line
