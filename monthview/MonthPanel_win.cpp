@@ -146,6 +146,9 @@ void CMonthPanel::Layout() {
     SetWindowPos(Item(IDC_GRID_YEAR), nullptr, w - 47 - yearWidth, 2, yearWidth, 240, flags);
     SetWindowPos(Item(IDC_GRID_MONTH), nullptr, w - 43, 2, 40, 200, flags);
     for (const NavButton& b : kNavButtons) SetWindowPos(Item(b.id), nullptr, w - b.right, 3, 30, 20, flags);
+    const RECT line = ToRect(Geometry().TodayLine());
+    SetWindowPos(Item(IDC_GRID_TODAYLINE), nullptr, line.left, line.top, line.right - line.left, line.bottom - line.top,
+                 flags);
     tooltip_.SetToolRect(Hwnd(), GRID_TOOLTIP_TOOL, client);
 }
 
@@ -321,17 +324,6 @@ void CMonthPanel::Draw(HDC dc) {
     Line(dc, 0, 50, W, 50);
     FillSolid(dc, RECT{1, 25, W - 1, 50}, Colour(kGridHeaderColour));
     Line(dc, 0, G, W, G);
-
-    if (HWND line = Item(IDC_GRID_TODAYLINE)) {
-        const RECT wanted = ToRect(g.TodayLine());
-        RECT now{};
-        GetWindowRect(line, &now);
-        MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&now), 2);
-        if (!EqualRect(&now, &wanted)) {
-            SetWindowPos(line, nullptr, wanted.left, wanted.top, wanted.right - wanted.left, wanted.bottom - wanted.top,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
 
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     for (int i = 0; i < 7; ++i) {
