@@ -119,7 +119,7 @@ BOOL CMonthPanel::OnInitDialog() {
                                         RGB(255, 255, 255));
         SendMessageW(line, WM_SETFONT, reinterpret_cast<WPARAM>(lineFont_.get()), FALSE);
     }
-    SetTodayLineMarkup(TodayText(state_.todayYear(), state_.todayMonth(), state_.todayDay()));
+    RefreshTodayLine();
     return FALSE;
 }
 
@@ -198,7 +198,7 @@ void CMonthPanel::RefreshToday() {
     if (!ToLocalTime(Now(), &now)) return;
     state_.RefreshToday(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
     SelectLists();
-    SetTodayLineMarkup(TodayText(state_.todayYear(), state_.todayMonth(), state_.todayDay()));
+    RefreshTodayLine();
     InvalidateRect(Hwnd(), nullptr, TRUE);
 }
 

@@ -28,11 +28,11 @@ public:
 
     // Creates the panel as a visible child over `rect` (parent client coordinates).
     HWND Create(const RECT& rect);
-    // The main window calls this when the date changes: the view jumps to today.
+    // Today is the clock's date again (a new day, a new clock date): the view jumps there and
+    // the today line is made for it.
     void RefreshToday();
-    // The grid's days and marks, and the line below it, drawn again from the data.
+    // The grid's days and marks drawn again; the today line has its own refresh.
     void RedrawGrid() { Redraw(); }
-    void RefreshTodayLine();
     // Grid lines, the selected day's colour and the picture as stored by anyone.
     void OnSettingsChanged(const SettingsRecord& before, const SettingsRecord& after) override;
     // Festivals and reminders as stored by anyone: the grid and the today line show them.
@@ -75,6 +75,8 @@ private:
     void OnTooltipText(HtmlTooltipNotify* notify);
     void PutText(HDC dc, const std::string& text, const GridRect& rect, UINT format, COLORREF colour) const;
 
+    // The line below the grid made again for today from the stored records.
+    void RefreshTodayLine();
     void SetTodayLineMarkup(const std::string& markup);
 
     std::wstring programDirectory_;
