@@ -14,6 +14,7 @@
 #include "shell/HostFrame_win.h"
 #include "shell/MainDialog_win.h"
 #include "shell/ProgramPaths_win.h"
+#include "shell/StartTrace_win.h"
 #include "shell/ClockHook_win.h"
 #include "shell/Collections.h"
 #include "store/Database.h"
@@ -52,12 +53,14 @@ bool CCalendarApp::InitInstance() {
                                            AppName(), MB_OK | MB_ICONSTOP);
         return false;
     }
+    MarkStart("single copy");
     WSADATA wsa{};
     socketsStarted_ = WSAStartup(MAKEWORD(2, 0), &wsa) == 0;
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
     InitCommonControlsEx(&controls);
     LoadLibraryW(L"riched20.dll");  // the rich edit classes of the note and history windows
     gdiplus_.emplace();
+    MarkStart("sockets, controls, rich edit, GDI+");
 
     const std::wstring databasePath = ProgramDirectory() + L"RiloCalendar.dll";
     if (!OpenDatabase(Utf8Path(databasePath))) {
@@ -71,6 +74,7 @@ bool CCalendarApp::InitInstance() {
         ShowError(nullptr, "数据文件RiloCalendar.dll不能写入(文件只读或所在文件夹不允许修改), 本次所做的更改将不能保存!",
                   MB_ICONWARNING);
     }
+    MarkStart("database opened");
     UpgradeSchema();
     LoadSettings();
     // The start entry and the taskbar clock's colours and hour form, once; later saves apply them.
@@ -81,6 +85,7 @@ bool CCalendarApp::InitInstance() {
     LoadSkins();
     // A newer arrangement beside the program replaces the built-in one; a damaged one is told once.
     const HolidayLoad holidays = LoadHolidays(std::filesystem::path(ProgramDirectory() + L"holidays.txt"));
+    MarkStart("records loaded");
     if (holidays.damaged) ShowError(nullptr, holidays.message, MB_ICONWARNING);
     // From here on a change the file refuses is told at once (a file that takes none was told above).
     if (writable) MainDatabase().SetWriteFailureHandler(ShowRefusedWrite);
@@ -90,6 +95,7 @@ bool CCalendarApp::InitInstance() {
     host.Create();
     CMainDialog main(host.Hwnd(), ProgramDirectory(), ReadShellAddresses(ProfilePath()));
     host.OnQuitRequest([&main] { main.QuitOnRequest(); });
+    MarkStart("main dialog constructed");
     main.DoModal();
     host.OnQuitRequest(nullptr);
     host.DestroyWindowObject();

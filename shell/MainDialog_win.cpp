@@ -21,6 +21,7 @@
 #include "shell/ClockHook_win.h"
 #include "shell/ProgramPaths_win.h"
 #include "shell/SettingsDialog_win.h"
+#include "shell/StartTrace_win.h"
 #include "store/Settings.h"
 #include "store/Skins.h"
 #include "timeservices/TimeDateDialog_win.h"
@@ -126,6 +127,7 @@ void CMainDialog::CreateButtons() {
 }
 
 BOOL CMainDialog::OnInitDialog() {
+    MarkStart("main dialog created");
     SetBitmap(static_cast<HBITMAP>(nullptr), kNoKey);
     SetMode(0, false);
     SetWindowPos(Hwnd(), nullptr, 0, 0, kMainWidth, kMainHeight, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -150,8 +152,11 @@ BOOL CMainDialog::OnInitDialog() {
     // The rounded corners from the start, before the first paint.
     frame_.CutCorners(Hwnd(), kMainWidth, kMainHeight);
 
+    MarkStart("frame, buttons and corners");
     StartMiniClock();
+    MarkStart("mini clock");
     StartDeskCalendar();
+    MarkStart("desktop calendar");
     if (CAlarmFiring* alarms = ProgramAlarmFiring()) alarms->SetOwner(Hwnd());
 
     // The month grid takes the placeholder's place.
@@ -163,6 +168,7 @@ BOOL CMainDialog::OnInitDialog() {
         monthPanel_->Create(area);
     }
 
+    MarkStart("month grid");
     SetTimer(Hwnd(), kClockTimer, 1000, nullptr);
     SetTimer(Hwnd(), kLunarTimer, 5000, nullptr);
     SetTimer(Hwnd(), kHomePageTimer, 30000, nullptr);
@@ -178,7 +184,9 @@ BOOL CMainDialog::OnInitDialog() {
     if (!hooked) AddTrayIcon();
 
     // The tray colours and the hour form reached the hook with the settings' effects at start.
+    MarkStart("hook or tray icon");
     RefreshLunarText(false);
+    MarkStart("main dialog started");
     return FALSE;
 }
 

@@ -8,6 +8,7 @@
 #include "shell/ProgramPaths_win.h"
 #include "shell/SettingsEffects_win.h"
 #include "shell/ShellRules.h"
+#include "shell/StartTrace_win.h"
 #include "store/Settings.h"
 #include "timeservices/SpeakingClock_win.h"
 #include "timeservices/SpeechWords.h"
@@ -39,6 +40,7 @@ public:
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    rilo::MarkStart("wWinMain");
     static RiloHookLibrary hook;
     rilo::SetClockHook(&hook);
     static rilo::ProgramSettingsEffects effects(rilo::ExecutablePath());
@@ -50,6 +52,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     rilo::BuildTimeServers(rilo::ProfileTimeServers(rilo::ProfilePath()));
     static ProgramTimeServices timeServices;
     rilo::SetTimeServices(&timeServices);
+    rilo::MarkStart("speech words and time servers");
     rilo::CCalendarApp app;
     return app.Run();
 }

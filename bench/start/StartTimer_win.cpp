@@ -5,7 +5,9 @@
 //                                        has begun: the start is over); then the process is ended
 //   rilo_starttimer --bare RUNS          this program started as a bare window loop, until its
 //                                        window exists: what any Wine process costs to come up
-// One line per start: "window_ms idle_ms".
+// One line per start: "window_ms idle_ms". The moments of the launch, the window and the idle
+// state go out as debug strings too, beside those the program marks its start with, for
+// startup.sh --trace to read on one clock.
 #include <windows.h>
 
 #include <cstdio>
@@ -43,6 +45,7 @@ bool TimeOneStart(const std::wstring& commandLine, const std::wstring& directory
     PROCESS_INFORMATION process{};
     std::wstring line = commandLine;
     LARGE_INTEGER t0, now;
+    OutputDebugStringA("rilo start: launch");
     QueryPerformanceCounter(&t0);
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         directory.empty() ? nullptr : directory.c_str(), &startup, &process)) {
@@ -54,9 +57,13 @@ bool TimeOneStart(const std::wstring& commandLine, const std::wstring& directory
         QueryPerformanceCounter(&now);
         const double elapsed = Milliseconds(t0, now);
         HWND window = FindWindowW(nullptr, title);
-        if (window && windowMs < 0) windowMs = elapsed;
+        if (window && windowMs < 0) {
+            windowMs = elapsed;
+            OutputDebugStringA("rilo start: window found");
+        }
         if (window && !IsWindowVisible(window) && (console || WaitForInputIdle(process.hProcess, 0) == 0)) {
             idleMs = elapsed;
+            OutputDebugStringA("rilo start: hidden and idle");
             break;
         }
         if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0 || elapsed > kLimitMs) break;
