@@ -149,26 +149,8 @@ BOOL CMainDialog::OnInitDialog() {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     GetWindowPlacement(Hwnd(), &placement_);
 
-    // The rounded corners from the start, before the first paint.
-    frame_.CutCorners(Hwnd(), kMainWidth, kMainHeight);
-
-    MarkStart("frame, buttons and corners");
-    StartMiniClock();
-    MarkStart("mini clock");
-    StartDeskCalendar();
-    MarkStart("desktop calendar");
+    MarkStart("frame and buttons");
     if (CAlarmFiring* alarms = ProgramAlarmFiring()) alarms->SetOwner(Hwnd());
-
-    // The month grid takes the placeholder's place.
-    if (HWND placeholder = Item(IDC_MAIN_PLACEHOLDER)) {
-        RECT area{};
-        GetWindowRect(placeholder, &area);
-        MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&area), 2);
-        monthPanel_ = std::make_unique<CMonthPanel>(Hwnd(), programDirectory_);
-        monthPanel_->Create(area);
-    }
-
-    MarkStart("month grid");
     SetTimer(Hwnd(), kClockTimer, 1000, nullptr);
     SetTimer(Hwnd(), kLunarTimer, 5000, nullptr);
     SetTimer(Hwnd(), kHomePageTimer, 30000, nullptr);
@@ -187,7 +169,34 @@ BOOL CMainDialog::OnInitDialog() {
     MarkStart("hook or tray icon");
     RefreshLunarText(false);
     MarkStart("main dialog started");
+    // The windows on the desktop come once the loop runs: a timer's message is taken when the
+    // loop has nothing else to do, after the system was told the start is over.
+    SetTimer(Hwnd(), kStartTimer, USER_TIMER_MINIMUM, nullptr);
     return FALSE;
+}
+
+void CMainDialog::FinishStart() {
+    if (startFinished_) return;
+    startFinished_ = true;
+    KillTimer(Hwnd(), kStartTimer);
+    // The rounded corners before the first paint.
+    frame_.CutCorners(Hwnd(), kMainWidth, kMainHeight);
+    StartMiniClock();
+    MarkStart("mini clock");
+    StartDeskCalendar();
+    MarkStart("desktop calendar");
+}
+
+void CMainDialog::MakeMonthPanel() {
+    if (monthPanel_) return;
+    // The month grid takes the placeholder's place.
+    if (HWND placeholder = Item(IDC_MAIN_PLACEHOLDER)) {
+        RECT area{};
+        GetWindowRect(placeholder, &area);
+        MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&area), 2);
+        monthPanel_ = std::make_unique<CMonthPanel>(Hwnd(), programDirectory_);
+        monthPanel_->Create(area);
+    }
 }
 
 void CMainDialog::OnBackgroundDrawn(HDC composed) {
@@ -210,6 +219,8 @@ void CMainDialog::HideToTray() {
 }
 
 void CMainDialog::ShowMainWindow() {
+    FinishStart();
+    MakeMonthPanel();  // in place before the first paint
     keepHidden_ = false;
     WINDOWPLACEMENT wp = placement_;
     wp.length = sizeof(wp);
@@ -296,6 +307,9 @@ void CMainDialog::ShowButtonMenu() {
 void CMainDialog::OnTimer(UINT_PTR id) {
     const SettingsRecord& s = Settings();
     switch (id) {
+    case kStartTimer:
+        FinishStart();
+        break;
     case kClockTimer:
         clockTimer_.Tick(Now(), std::chrono::duration_cast<std::chrono::seconds>(
                                     std::chrono::steady_clock::now().time_since_epoch()).count(),
@@ -431,6 +445,7 @@ INT_PTR CMainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYDRAGICON:
         return SetResult(reinterpret_cast<LRESULT>(icon_));
     case WM_DESTROY:
+        KillTimer(Hwnd(), kStartTimer);
         KillTimer(Hwnd(), kClockTimer);
         KillTimer(Hwnd(), kLunarTimer);
         KillTimer(Hwnd(), kHomePageTimer);

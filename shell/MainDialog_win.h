@@ -22,6 +22,7 @@
 
 namespace rilo {
 
+constexpr UINT_PTR kStartTimer = 2000;
 constexpr UINT_PTR kClockTimer = 2001;
 constexpr UINT_PTR kLunarTimer = 2002;
 constexpr UINT_PTR kHomePageTimer = 2003;
@@ -33,6 +34,10 @@ public:
     CMainDialog(HWND parent, std::wstring programDirectory, ShellAddresses addresses);
     ~CMainDialog() override;
 
+    // What the start leaves until the loop runs: the window's corners, the mini clock and the
+    // desktop calendar.
+    // Once; tests that make the window without a loop call it themselves.
+    void FinishStart();
     void HideToTray();
     void ShowMainWindow();
     void ConfirmQuit();
@@ -48,6 +53,7 @@ public:
     bool NoDialogOpen() const { return dialogFlag_.NoDialogOpen(); }
     bool TrayIconAdded() const { return tray_.Added(); }
     CDeskCalendarWnd* DeskCalendar() const { return deskCalendar_.get(); }
+    // The month grid, made when the window is first shown.
     CMonthPanel* MonthPanel() const { return monthPanel_.get(); }
     // What a modal command opens while it holds the no-dialog-open flag, with the owner to
     // give its dialog; an empty opener takes the action's row out. After it returns, what
@@ -80,6 +86,7 @@ private:
     void StartMiniClock();
     std::unique_ptr<CDeskCalendarWnd> deskCalendar_;
     void StartDeskCalendar();
+    void MakeMonthPanel();
     ShellAddresses addresses_;
     CMainFrame frame_;
     FontHandle buttonFont_;
@@ -87,6 +94,7 @@ private:
     HICON smallIcon_ = nullptr;  // shared resource icon
     CIconButton close_, menu_, sponsor_;
     WINDOWPLACEMENT placement_{};
+    bool startFinished_ = false;
     bool keepHidden_ = true;  // the modal loop shows its dialog once; we start in the tray
     DialogFlag dialogFlag_;
     ClockTimer clockTimer_;
