@@ -40,7 +40,8 @@ echo "  RiloCalendar.exe       main window created $(median "$work/program" 1)  
 [ "$TRACE" = 1 ] || exit 0
 : >"$work/trace"
 for _ in $(seq "$RUNS"); do
-    RILO_WINEDEBUG=+timestamp,warn+debugstr "$WINE_RUN" "$TIMER" "$work/RiloCalendar.exe" "$TITLE" 1 2>&1 >/dev/null |
+    # A second more of each start shows what the program does once its loop runs.
+    RILO_WINEDEBUG=+timestamp,warn+debugstr "$WINE_RUN" "$TIMER" "$work/RiloCalendar.exe" "$TITLE" 1 1000 2>&1 >/dev/null |
         tr -d '\r' | grep -F '"rilo start: ' >>"$work/trace" || true
 done
 # "2893.431:0104:warn:debugstr:OutputDebugStringA "rilo start: wWinMain"": each mark's time after
