@@ -18,14 +18,6 @@ namespace {
 const COLORREF kCountColour = RGB(255, 0, 0);
 const COLORREF kTitleColour = RGB(0, 0, 255);
 
-std::string Utf8Path(const std::wstring& path) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, path.c_str(), static_cast<int>(path.size()), nullptr, 0, nullptr,
-                                      nullptr);
-    std::string out(n > 0 ? n : 0, '\0');
-    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, path.c_str(), static_cast<int>(path.size()), &out[0], n, nullptr, nullptr);
-    return out;
-}
-
 }  // namespace
 
 CHistoryDialog::CHistoryDialog(std::wstring programDirectory, HWND parent)

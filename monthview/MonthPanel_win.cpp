@@ -1,23 +1,18 @@
 #include "monthview/MonthPanel_win.h"
 
 #include <commctrl.h>
-#include <gdiplus.h>
 
 #include <algorithm>
 #include <ctime>
-#include <vector>
 
 #include "base/Clock.h"
-#include "base/TextCodec.h"
 #include "calendar/CalendarNames.h"
 #include "festivals/DayText.h"
+#include "render/MarkupWords.h"
 #include "resources/resource.h"
 #include "store/Settings.h"
-#include "ui/Files_win.h"
 #include "ui/Fonts_win.h"
-#include "ui/Gdiplus_win.h"
 #include "ui/Menu_win.h"
-#include "ui/Prompts_win.h"
 #include "ui/WideText_win.h"
 #include "ui/Window_win.h"
 
@@ -35,17 +30,6 @@ RECT ToRect(const GridRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; 
 void Line(HDC dc, int x0, int y0, int x1, int y1) {
     MoveToEx(dc, x0, y0, nullptr);
     LineTo(dc, x1, y1);
-}
-
-// The built-in pictures of the picture menu, under the program directory.
-const wchar_t* BuiltInPicture(int command) {
-    switch (command) {
-    case ID_MONTHVIEW_PICTURE1: return L"\\skin\\mireth.jpg";
-    case ID_MONTHVIEW_PICTURE2: return L"\\skin\\bluesky.jpg";
-    case ID_MONTHVIEW_PICTURE3: return L"\\skin\\pinktree.jpg";
-    case ID_MONTHVIEW_PICTURE4: return L"\\skin\\island.jpg";
-    default: return nullptr;
-    }
 }
 
 struct NavButton {
@@ -96,7 +80,6 @@ MonthGeometry CMonthPanel::Geometry() const {
 BOOL CMonthPanel::OnInitDialog() {
     std::tm now{};
     if (ToLocalTime(Now(), &now)) state_.RefreshToday(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
-    picturePath_ = Wide(Settings().s_backpicture);
 
     HWND years = Item(IDC_GRID_YEAR);
     HWND months = Item(IDC_GRID_MONTH);
@@ -118,7 +101,7 @@ BOOL CMonthPanel::OnInitDialog() {
     SetWindowLongPtrW(Hwnd(), GWL_STYLE, GetWindowLongPtrW(Hwnd(), GWL_STYLE) | WS_CLIPCHILDREN);
     Layout();
 
-    if (!LoadPicture(picturePath_)) picturePath_.clear();
+    background_.Open(Wide(Settings().s_backpicture));
 
     // Up to 31 of each mark per paint: their masks are made once here.
     SkinBitmap mark;
@@ -136,7 +119,7 @@ BOOL CMonthPanel::OnInitDialog() {
                                         RGB(255, 255, 255));
         SendMessageW(line, WM_SETFONT, reinterpret_cast<WPARAM>(lineFont_.get()), FALSE);
     }
-    SetTodayLineMarkup(TodayText(state_.todayYear(), state_.todayMonth(), state_.todayDay()));
+    RefreshTodayLine();
     return FALSE;
 }
 
@@ -163,6 +146,9 @@ void CMonthPanel::Layout() {
     SetWindowPos(Item(IDC_GRID_YEAR), nullptr, w - 47 - yearWidth, 2, yearWidth, 240, flags);
     SetWindowPos(Item(IDC_GRID_MONTH), nullptr, w - 43, 2, 40, 200, flags);
     for (const NavButton& b : kNavButtons) SetWindowPos(Item(b.id), nullptr, w - b.right, 3, 30, 20, flags);
+    const RECT line = ToRect(Geometry().TodayLine());
+    SetWindowPos(Item(IDC_GRID_TODAYLINE), nullptr, line.left, line.top, line.right - line.left, line.bottom - line.top,
+                 flags);
     tooltip_.SetToolRect(Hwnd(), GRID_TOOLTIP_TOOL, client);
 }
 
@@ -194,9 +180,7 @@ bool CMonthPanel::ShownDifferently(const SettingsRecord& before, const SettingsR
 
 void CMonthPanel::OnSettingsChanged(const SettingsRecord& before, const SettingsRecord& after) {
     if (!Hwnd()) return;
-    if (after.s_backpicture != Gbk(picturePath_) && after.s_showpicture == 1) {
-        picturePath_ = Wide(after.s_backpicture);
-        if (!LoadPicture(picturePath_)) picturePath_.clear();
+    if (background_.Follow(after)) {
         Redraw();
         return;
     }
@@ -214,7 +198,7 @@ void CMonthPanel::RefreshToday() {
     if (!ToLocalTime(Now(), &now)) return;
     state_.RefreshToday(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
     SelectLists();
-    SetTodayLineMarkup(TodayText(state_.todayYear(), state_.todayMonth(), state_.todayDay()));
+    RefreshTodayLine();
     InvalidateRect(Hwnd(), nullptr, TRUE);
 }
 
@@ -326,15 +310,7 @@ void CMonthPanel::Draw(HDC dc) {
     const SettingsRecord& settings = Settings();
 
     Rectangle(dc, 0, 0, W, H);
-    if (settings.s_showpicture == 1 && !picturePath_.empty() && picture_) {
-        MemoryDC source = CreateMemoryDC(dc);
-        SelectGuard selected(source.get(), picture_.get());
-        BITMAP info{};
-        GetObjectW(picture_.get(), sizeof info, &info);
-        const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
-        StretchBlt(dc, 1, 50, W - 2, G - 50, source.get(), 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-        SetStretchBltMode(dc, oldMode);
-    }
+    if (settings.s_showpicture == 1) background_.Stretch(dc, 1, 50, W - 2, G - 50);
 
     PenHandle grey(CreatePen(PS_SOLID, 1, Colour(kGridLineGrey)));
     SelectGuard pen(dc, grey.get());
@@ -348,17 +324,6 @@ void CMonthPanel::Draw(HDC dc) {
     Line(dc, 0, 50, W, 50);
     FillSolid(dc, RECT{1, 25, W - 1, 50}, Colour(kGridHeaderColour));
     Line(dc, 0, G, W, G);
-
-    if (HWND line = Item(IDC_GRID_TODAYLINE)) {
-        const RECT wanted = ToRect(g.TodayLine());
-        RECT now{};
-        GetWindowRect(line, &now);
-        MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&now), 2);
-        if (!EqualRect(&now, &wanted)) {
-            SetWindowPos(line, nullptr, wanted.left, wanted.top, wanted.right - wanted.left, wanted.bottom - wanted.top,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
 
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     for (int i = 0; i < 7; ++i) {
@@ -434,86 +399,32 @@ void CMonthPanel::OnTooltipText(HtmlTooltipNotify* notify) {
     notify->tool->text = TooltipTextAt(pointer.x, pointer.y);
 }
 
-// The words of the mark-up: a line break per "br", a rule as a dashed line, other tags left out.
-std::wstring CMonthPanel::MarkupWords(const std::string& markup) {
-    std::string plain;
-    std::size_t i = 0;
-    while (i < markup.size()) {
-        if (markup[i] != '<') {
-            plain += markup[i++];
-            continue;
-        }
-        const std::size_t end = markup.find('>', i);
-        if (end == std::string::npos) break;
-        const std::string tag = markup.substr(i + 1, end - i - 1);
-        if (tag == "br") plain += "\r\n";
-        if (tag.compare(0, 2, "hr") == 0) plain += "------------";
-        if (tag == "/tr") plain += "\r\n";
-        i = end + 1;
-    }
-    while (plain.size() >= 2 && plain.compare(plain.size() - 2, 2, "\r\n") == 0) plain.resize(plain.size() - 2);
-    return Wide(plain);
-}
-
 void CMonthPanel::SetTodayLineMarkup(const std::string& markup) {
-    todayLine_ = MarkupWords(markup);
+    todayLine_ = Wide(MarkupWords(markup));
     // The control's text is the mark-up itself; it lays it out and paints it.
     if (HWND line = Item(IDC_GRID_TODAYLINE)) SetWindowTextW(line, Wide(markup).c_str());
 }
 
 // ---- Background pictures -------------------------------------------------------------------
 
-bool CMonthPanel::LoadPicture(const std::wstring& path) {
-    if (!FileIsReadable(path)) return false;
-    // A file that exists but does not decode leaves the picture on with nothing to draw.
-    picture_.reset();
-    if (!GdiplusSession::Running()) return true;
-    Gdiplus::Bitmap image(path.c_str());
-    HBITMAP decoded = nullptr;
-    if (image.GetLastStatus() == Gdiplus::Ok && image.GetHBITMAP(Gdiplus::Color(255, 255, 255), &decoded) == Gdiplus::Ok) {
-        picture_.reset(decoded);
-    }
-    return true;
-}
-
 void CMonthPanel::ApplyPicturePath(const std::wstring& path) {
     const SettingsRecord before = Settings();
     SettingsRecord next = before;
-    picturePath_ = path;
-    next.s_backpicture.clear();
-    const bool loaded = LoadPicture(path);
-    if (loaded) {
-        next.s_showpicture = 1;
-        next.s_backpicture = TruncateGbk(Gbk(path), kBackPictureMaxBytes);
-    } else {
-        picturePath_.clear();
-        picture_.reset();
-        next.s_showpicture = 0;
-    }
+    const bool loaded = background_.Take(path, next);
     // The panel redraws in its listener; the same picture loaded again changes no setting.
     ChangeSettings(next);
     if (loaded && !ShownDifferently(before, next)) Redraw();
 }
 
-void CMonthPanel::TogglePicture() {
-    SettingsRecord next = Settings();
-    next.s_showpicture = !picturePath_.empty() && next.s_showpicture != 1 ? 1 : 0;
-    ChangeSettings(next);  // the panel redraws in its listener
-}
+void CMonthPanel::TogglePicture() { background_.Toggle(); }
 
 void CMonthPanel::UseBuiltInPicture(int command) {
     if (const wchar_t* relative = BuiltInPicture(command)) ApplyPicturePath(programDirectory_ + relative);
 }
 
 void CMonthPanel::ChoosePictureFile() {
-    std::wstring file = picturePath_;
-    const std::vector<FileFilter> filters = {
-        {Wide("所有图片文件"), L"*.bmp;*.jpg;*.jpeg;*.png"},
-        {Wide("BMP图片文件(*.bmp)"), L"*.bmp"},
-        {Wide("JPG图片文件(*.jpg)"), L"*.jpg;*.jpeg"},
-        {Wide("PNG图片文件(*.png)"), L"*.png"},
-    };
-    if (CurrentPrompts().ChooseOpenFile(Hwnd(), filters, &file)) ApplyPicturePath(file);
+    std::wstring file;
+    if (background_.ChooseFile(Hwnd(), &file)) ApplyPicturePath(file);
 }
 
 void CMonthPanel::ShowPictureMenu(int x, int y) {

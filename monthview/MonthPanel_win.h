@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "monthview/BackgroundPicture_win.h"
 #include "monthview/MonthModel.h"
 #include "ui/IconButton_win.h"
 #include "render/HtmlStatic_win.h"
@@ -27,11 +28,11 @@ public:
 
     // Creates the panel as a visible child over `rect` (parent client coordinates).
     HWND Create(const RECT& rect);
-    // The main window calls this when the date changes: the view jumps to today.
+    // Today is the clock's date again (a new day, a new clock date): the view jumps there and
+    // the today line is made for it.
     void RefreshToday();
-    // The grid's days and marks, and the line below it, drawn again from the data.
+    // The grid's days and marks drawn again; the today line has its own refresh.
     void RedrawGrid() { Redraw(); }
-    void RefreshTodayLine();
     // Grid lines, the selected day's colour and the picture as stored by anyone.
     void OnSettingsChanged(const SettingsRecord& before, const SettingsRecord& after) override;
     // Festivals and reminders as stored by anyone: the grid and the today line show them.
@@ -47,8 +48,8 @@ public:
     std::string TooltipTextAt(int x, int y) const;
     CHtmlTooltip& Tooltip() { return tooltip_; }
     std::wstring TodayLineText() const { return todayLine_; }
-    const std::wstring& PicturePath() const { return picturePath_; }
-    bool HasPicture() const { return static_cast<bool>(picture_); }
+    const std::wstring& PicturePath() const { return background_.Path(); }
+    bool HasPicture() const { return background_.HasBitmap(); }
 
     // The picture menu's commands; public so that the main window's tests can drive them.
     void TogglePicture();
@@ -70,19 +71,17 @@ private:
     void OnLeftButton(int x, int y);
     void ShowPictureMenu(int x, int y);
     void ChoosePictureFile();
-    bool LoadPicture(const std::wstring& path);
     void CreateTooltip();
     void OnTooltipText(HtmlTooltipNotify* notify);
     void PutText(HDC dc, const std::string& text, const GridRect& rect, UINT format, COLORREF colour) const;
 
+    // The line below the grid made again for today from the stored records.
+    void RefreshTodayLine();
     void SetTodayLineMarkup(const std::string& markup);
-    // The words of a mark-up text, for TodayLineText.
-    static std::wstring MarkupWords(const std::string& markup);
 
     std::wstring programDirectory_;
     MonthViewState state_;
-    std::wstring picturePath_;
-    BitmapHandle picture_;  // decoded once, stretched on every paint
+    CBackgroundPicture background_;
     FontHandle smallFont_;  // 9 pt: weekday header, words in the cells
     FontHandle numberFont_;
     FontHandle lineFont_;  // 7 pt: the today line

@@ -13,6 +13,8 @@
 #include "reminders/Reminders.h"
 #include "shell/HostFrame_win.h"
 #include "shell/MainDialog_win.h"
+#include "shell/ProgramPaths_win.h"
+#include "shell/StartTrace_win.h"
 #include "shell/ClockHook_win.h"
 #include "shell/Collections.h"
 #include "store/Database.h"
@@ -24,8 +26,6 @@
 namespace rilo {
 
 namespace {
-std::wstring g_programDirectory;
-LayeredAttributesCall g_layered = nullptr;
 
 std::wstring AppName() {
     const std::wstring exe = ExecutablePath();
@@ -45,44 +45,6 @@ void ShowRefusedWrite(const WriteFailure& failure) {
 }
 }  // namespace
 
-std::wstring ExecutablePath() {
-    // Paths past MAX_PATH are real (a deep user folder): grow until the whole path fits.
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-        if (n == 0) return L"";
-        if (n < path.size()) {
-            path.resize(n);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
-const std::wstring& ProgramDirectory() { return g_programDirectory; }
-std::wstring ProfilePath() { return ProfilePathOf(ExecutablePath()); }
-
-LayeredAttributesCall LayeredWindowCall() { return g_layered; }
-
-ShellAddresses ReadShellAddresses(const std::wstring& profilePath) {
-    auto read = [&](const wchar_t* key) {
-        wchar_t value[1024] = {};
-        GetPrivateProfileStringW(kProfileSection, key, L"", value, ARRAYSIZE(value), profilePath.c_str());
-        return Gbk(value);
-    };
-    return ShellAddresses{read(kProfileHomePage), read(kProfileFeedbackMail)};
-}
-
-std::string Utf8Path(const std::wstring& path) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, path.c_str(), static_cast<int>(path.size()), nullptr, 0,
-                                      nullptr, nullptr);
-    std::string out(n > 0 ? n : 0, '\0');
-    if (n > 0) {
-        WideCharToMultiByte(CP_UTF8, 0, path.c_str(), static_cast<int>(path.size()), &out[0], n, nullptr, nullptr);
-    }
-    return out;
-}
-
 bool CCalendarApp::InitInstance() {
     mutex_ = CreateMutexW(nullptr, FALSE, L"RiloCalendar");
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
@@ -91,20 +53,16 @@ bool CCalendarApp::InitInstance() {
                                            AppName(), MB_OK | MB_ICONSTOP);
         return false;
     }
+    MarkStart("single copy");
     WSADATA wsa{};
     socketsStarted_ = WSAStartup(MAKEWORD(2, 0), &wsa) == 0;
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
     InitCommonControlsEx(&controls);
     LoadLibraryW(L"riched20.dll");  // the rich edit classes of the note and history windows
     gdiplus_.emplace();
+    MarkStart("sockets, controls, rich edit, GDI+");
 
-    const std::wstring exe = ExecutablePath();
-    g_programDirectory = ProgramDirectoryOf(exe);
-    const std::wstring databasePath = g_programDirectory + L"RiloCalendar.dll";
-    if (HMODULE user32 = GetModuleHandleW(L"USER32.DLL")) {
-        g_layered = reinterpret_cast<LayeredAttributesCall>(
-            reinterpret_cast<void*>(GetProcAddress(user32, "SetLayeredWindowAttributes")));
-    }
+    const std::wstring databasePath = ProgramDirectory() + L"RiloCalendar.dll";
     if (!OpenDatabase(Utf8Path(databasePath))) {
         CurrentPrompts().Message(nullptr, L"apllication file lost, maybe crashed!", AppName(),
                                            MB_OK | MB_ICONSTOP);
@@ -116,6 +74,7 @@ bool CCalendarApp::InitInstance() {
         ShowError(nullptr, "数据文件RiloCalendar.dll不能写入(文件只读或所在文件夹不允许修改), 本次所做的更改将不能保存!",
                   MB_ICONWARNING);
     }
+    MarkStart("database opened");
     UpgradeSchema();
     LoadSettings();
     // The start entry and the taskbar clock's colours and hour form, once; later saves apply them.
@@ -125,7 +84,8 @@ bool CCalendarApp::InitInstance() {
     LoadNotes();
     LoadSkins();
     // A newer arrangement beside the program replaces the built-in one; a damaged one is told once.
-    const HolidayLoad holidays = LoadHolidays(std::filesystem::path(g_programDirectory + L"holidays.txt"));
+    const HolidayLoad holidays = LoadHolidays(std::filesystem::path(ProgramDirectory() + L"holidays.txt"));
+    MarkStart("records loaded");
     if (holidays.damaged) ShowError(nullptr, holidays.message, MB_ICONWARNING);
     // From here on a change the file refuses is told at once (a file that takes none was told above).
     if (writable) MainDatabase().SetWriteFailureHandler(ShowRefusedWrite);
@@ -133,8 +93,9 @@ bool CCalendarApp::InitInstance() {
     // The main dialog is owned by a hidden frame, so it has no taskbar button of its own.
     CHostFrame host;
     host.Create();
-    CMainDialog main(host.Hwnd(), g_programDirectory, ReadShellAddresses(ProfilePath()));
+    CMainDialog main(host.Hwnd(), ProgramDirectory(), ReadShellAddresses(ProfilePath()));
     host.OnQuitRequest([&main] { main.QuitOnRequest(); });
+    MarkStart("main dialog constructed");
     main.DoModal();
     host.OnQuitRequest(nullptr);
     host.DestroyWindowObject();

@@ -7,24 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "shell/ShellRules.h"
 #include "ui/Gdiplus_win.h"
-#include "widgets/DesktopWidget_win.h"
 
 namespace rilo {
-
-// The executable's full path.
-std::wstring ExecutablePath();
-// The directory of the executable, with its final backslash; set at start.
-const std::wstring& ProgramDirectory();
-// The application profile beside the executable.
-std::wstring ProfilePath();
-// SetLayeredWindowAttributes of the loaded user32, or null where the system lacks it.
-LayeredAttributesCall LayeredWindowCall();
-// The two addresses from the profile beside the executable; empty when it names none.
-ShellAddresses ReadShellAddresses(const std::wstring& profilePath);
-// The path as SQLite wants it.
-std::string Utf8Path(const std::wstring& path);
 
 class CCalendarApp {
 public:

@@ -1,7 +1,5 @@
 #include "shell/MainDialog_win.h"
 
-#include "shell/CalendarApp_win.h"
-
 #include <shellapi.h>
 
 #include <chrono>
@@ -21,7 +19,9 @@
 #include "resources/resource.h"
 #include "shell/AboutDialog_win.h"
 #include "shell/ClockHook_win.h"
+#include "shell/ProgramPaths_win.h"
 #include "shell/SettingsDialog_win.h"
+#include "shell/StartTrace_win.h"
 #include "shell/Taskbar_win.h"
 #include "store/Settings.h"
 #include "store/Skins.h"
@@ -38,10 +38,6 @@
 namespace rilo {
 
 namespace {
-
-constexpr int kDragStripBottom = 25;
-constexpr int kCornerSquare = 5;
-constexpr int kNoteSubMenuPosition = 12;  // right after "新建便签"
 
 struct ClassSearch {
     const wchar_t* name;
@@ -66,50 +62,9 @@ HWND FindDescendant(HWND parent, const wchar_t* className) {
 
 }  // namespace
 
-void ForceForeground(HWND window) {
-    if (!window) return;
-    HWND foreground = GetForegroundWindow();
-    // With no foreground window there is no input to attach to, and the system lets a window
-    // come forward as it is; a tray menu needs that to take the keyboard and to close on a
-    // click elsewhere.
-    if (!foreground) {
-        SetForegroundWindow(window);
-        return;
-    }
-    const DWORD theirs = GetWindowThreadProcessId(foreground, nullptr);
-    const DWORD ours = GetWindowThreadProcessId(window, nullptr);
-    if (theirs == ours) return;
-    AttachThreadInput(ours, theirs, TRUE);
-    BringWindowToTop(window);
-    SetForegroundWindow(window);
-    SetActiveWindow(window);
-    AttachThreadInput(ours, theirs, FALSE);
-}
-
-HRGN CornerRegion(HDC composed, int width, int height) {
-    HRGN region = CreateRectRgn(0, 0, width, height);
-    if (!region) return nullptr;
-    const int xs[2] = {0, width - kCornerSquare};
-    const int ys[2] = {0, height - kCornerSquare};
-    for (int cornerY : ys) {
-        for (int cornerX : xs) {
-            for (int y = cornerY; y < cornerY + kCornerSquare; ++y) {
-                for (int x = cornerX; x < cornerX + kCornerSquare; ++x) {
-                    if (x < 0 || y < 0 || GetPixel(composed, x, y) != kMagenta) continue;
-                    RegionHandle dot(CreateRectRgn(x, y, x + 1, y + 1));
-                    CombineRgn(region, region, dot.get(), RGN_DIFF);
-                }
-            }
-        }
-    }
-    return region;
-}
-
 CMainDialog::CMainDialog(HWND parent, std::wstring programDirectory, ShellAddresses addresses)
-    : CSkinDialog(IDD_MAIN, parent), programDirectory_(std::move(programDirectory)), addresses_(std::move(addresses)) {
-    title_ = Wide(std::string("Rilo日历") + " - " + kVersion);
-    titleFont_.reset(CreateFontW(15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"Fixedsys"));
+    : CSkinDialog(IDD_MAIN, parent), programDirectory_(std::move(programDirectory)), addresses_(std::move(addresses)),
+      frame_(Wide(std::string("Rilo日历") + " - " + kVersion)), tray_([this] { ShowMainWindow(); }) {
     buttonFont_ = PointFont(9, L"宋体");
     icon_ = static_cast<HICON>(LoadImageW(ResourceModule(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, 0, 0,
                                           LR_DEFAULTSIZE | LR_SHARED));
@@ -152,22 +107,6 @@ void CMainDialog::SetOpener(CommandAction action, Opener opener) {
     }
 }
 
-void CMainDialog::LoadFrame() {
-    struct {
-        FramePiece* piece;
-        int id;
-    } pieces[] = {{&topLeft_, IDB_FRAME_TOPLEFT},       {&top_, IDB_FRAME_TOP},
-                  {&topRight_, IDB_FRAME_TOPRIGHT},     {&left_, IDB_FRAME_LEFT},
-                  {&right_, IDB_FRAME_RIGHT},           {&bottomLeft_, IDB_FRAME_BOTTOMLEFT},
-                  {&bottom_, IDB_FRAME_BOTTOM},         {&bottomRight_, IDB_FRAME_BOTTOMRIGHT}};
-    for (auto& p : pieces) {
-        LoadBitmapResource(p.piece->bitmap, p.id);
-        const SIZE size = BitmapSize(p.piece->bitmap);
-        p.piece->width = size.cx;
-        p.piece->height = size.cy;
-    }
-}
-
 void CMainDialog::CreateButtons() {
     RECT client{};
     GetClientRect(Hwnd(), &client);
@@ -189,18 +128,18 @@ void CMainDialog::CreateButtons() {
 }
 
 BOOL CMainDialog::OnInitDialog() {
+    MarkStart("main dialog created");
     SetBitmap(static_cast<HBITMAP>(nullptr), kNoKey);
     SetMode(0, false);
     SetWindowPos(Hwnd(), nullptr, 0, 0, kMainWidth, kMainHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     if (HWND placeholder = Item(IDC_MAIN_PLACEHOLDER)) {
         SetWindowPos(placeholder, nullptr, 6, 27, 526, 402, SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    LoadFrame();
-    paintingEnabled_ = true;
+    frame_.Load();
     CreateButtons();
     SendMessageW(Hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
     SendMessageW(Hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
-    SetWindowTextW(Hwnd(), title_.c_str());
+    SetWindowTextW(Hwnd(), frame_.Title().c_str());
     GetWindowPlacement(Hwnd(), &placement_);
 
     // Centre on the screen's work area.
@@ -211,33 +150,8 @@ BOOL CMainDialog::OnInitDialog() {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     GetWindowPlacement(Hwnd(), &placement_);
 
-    // The rounded corners from the start, before the first paint.
-    {
-        WindowDC screen(Hwnd());
-        MemoryDC memory = CreateMemoryDC(screen.get());
-        BitmapHandle canvas(CreateCompatibleBitmap(screen.get(), kMainWidth, kMainHeight));
-        screen.reset();
-        if (memory && canvas) {
-            SelectGuard sel(memory.get(), canvas.get());
-            ComposeFrame(memory.get(), kMainWidth, kMainHeight);
-            SetWindowRgn(Hwnd(), CornerRegion(memory.get(), kMainWidth, kMainHeight), FALSE);
-            regionSize_ = {kMainWidth, kMainHeight};
-        }
-    }
-
-    StartMiniClock();
-    StartDeskCalendar();
+    MarkStart("frame and buttons");
     if (CAlarmFiring* alarms = ProgramAlarmFiring()) alarms->SetOwner(Hwnd());
-
-    // The month grid takes the placeholder's place.
-    if (HWND placeholder = Item(IDC_MAIN_PLACEHOLDER)) {
-        RECT area{};
-        GetWindowRect(placeholder, &area);
-        MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&area), 2);
-        monthPanel_ = std::make_unique<CMonthPanel>(Hwnd(), programDirectory_);
-        monthPanel_->Create(area);
-    }
-
     SetTimer(Hwnd(), kClockTimer, 1000, nullptr);
     SetTimer(Hwnd(), kLunarTimer, 5000, nullptr);
     SetTimer(Hwnd(), kHomePageTimer, 30000, nullptr);
@@ -253,7 +167,12 @@ BOOL CMainDialog::OnInitDialog() {
     if (!hooked) AddTrayIcon();
 
     // The tray colours and the hour form reached the hook with the settings' effects at start.
+    MarkStart("hook or tray icon");
     RefreshLunarText(false);
+    MarkStart("main dialog started");
+    // The windows on the desktop come once the loop runs: a timer's message is taken when the
+    // loop has nothing else to do, after the system was told the start is over.
+    SetTimer(Hwnd(), kStartTimer, USER_TIMER_MINIMUM, nullptr);
     return FALSE;
 }
 
@@ -263,54 +182,35 @@ void CMainDialog::OnTaskbarCreated() {
     trayNotifyWindow_ = taskbar ? FindDescendant(taskbar, L"TrayNotifyWnd") : nullptr;
     trayClockWindow_ = taskbar ? FindDescendant(taskbar, L"TrayClockWClass") : nullptr;
     if (Settings().s_showdatetray && CurrentClockHook().Hook(Hwnd(), trayClockWindow_) == 1) {
-        if (trayIconAdded_) RemoveTrayIcon();
+        if (TrayIconAdded()) RemoveTrayIcon();
     } else {
         AddTrayIcon();
     }
     RefreshLunarText(true);  // taking the clock shows the placeholder text
 }
 
-void CMainDialog::ComposeFrame(HDC dc, int W, int H) {
-    RECT all{0, 0, W, H};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    FrameRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    TileBitmap(top_.bitmap, dc, topLeft_.width, 0, W - topRight_.width, top_.height);
-    TileBitmap(left_.bitmap, dc, 0, topLeft_.height, left_.width, H - bottomLeft_.height);
-    TileBitmap(right_.bitmap, dc, W - right_.width, topRight_.height, W, H - bottomRight_.height);
-    TileBitmap(bottom_.bitmap, dc, bottomLeft_.width, H - bottom_.height, W - bottomRight_.width, H);
-    DrawBitmapAt(topLeft_.bitmap, dc, 0, 0);
-    DrawBitmapAt(topRight_.bitmap, dc, W - topRight_.width, 0);
-    DrawBitmapAt(bottomLeft_.bitmap, dc, 0, H - bottomLeft_.height);
-    DrawBitmapAt(bottomRight_.bitmap, dc, W - bottomRight_.width, H - bottomRight_.height);
-    SelectGuard font(dc, titleFont_.get());
-    SetTextColor(dc, RGB(255, 255, 255));
-    SetBkMode(dc, TRANSPARENT);
-    TextOutW(dc, 7, 6, title_.c_str(), static_cast<int>(title_.size()));
+void CMainDialog::FinishStart() {
+    if (startFinished_) return;
+    startFinished_ = true;
+    KillTimer(Hwnd(), kStartTimer);
+    // The rounded corners before the first paint.
+    frame_.CutCorners(Hwnd(), kMainWidth, kMainHeight);
+    StartMiniClock();
+    MarkStart("mini clock");
+    StartDeskCalendar();
+    MarkStart("desktop calendar");
 }
 
-void CMainDialog::Paint() {
-    PaintDC paint(Hwnd());
-    RECT client{};
-    GetClientRect(Hwnd(), &client);
-    if (IsIconic(Hwnd())) {
-        DrawIcon(paint.get(), (client.right - GetSystemMetrics(SM_CXICON)) / 2,
-                 (client.bottom - GetSystemMetrics(SM_CYICON)) / 2, icon_);
-        return;
+void CMainDialog::MakeMonthPanel() {
+    if (monthPanel_) return;
+    // The month grid takes the placeholder's place.
+    if (HWND placeholder = Item(IDC_MAIN_PLACEHOLDER)) {
+        RECT area{};
+        GetWindowRect(placeholder, &area);
+        MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&area), 2);
+        monthPanel_ = std::make_unique<CMonthPanel>(Hwnd(), programDirectory_);
+        monthPanel_->Create(area);
     }
-    if (!paintingEnabled_) return;
-    const int W = client.right, H = client.bottom;
-    MemoryDC memory = CreateMemoryDC(paint.get());
-    BitmapHandle canvas(CreateCompatibleBitmap(paint.get(), W, H));
-    if (!memory || !canvas) return;
-    SelectGuard sel(memory.get(), canvas.get());
-    ComposeFrame(memory.get(), W, H);
-    // The corners depend on the size only: the region is made again when that changes.
-    if (regionSize_.cx != W || regionSize_.cy != H) {
-        SetWindowRgn(Hwnd(), CornerRegion(memory.get(), W, H), FALSE);
-        regionSize_ = {W, H};
-    }
-    OnBackgroundDrawn(memory.get());
-    BitBlt(paint.get(), 0, 0, W, H, memory.get(), 0, 0, SRCCOPY);
 }
 
 void CMainDialog::OnBackgroundDrawn(HDC composed) {
@@ -323,15 +223,6 @@ void CMainDialog::OnBackgroundDrawn(HDC composed) {
     }
 }
 
-LRESULT CMainDialog::HitTest(LPARAM screenPoint) {
-    POINT p{static_cast<short>(LOWORD(screenPoint)), static_cast<short>(HIWORD(screenPoint))};
-    ScreenToClient(Hwnd(), &p);
-    RECT window{};
-    GetWindowRect(Hwnd(), &window);
-    const RECT strip{1, 1, (window.right - window.left) - 2, kDragStripBottom};
-    return PtInRect(&strip, p) ? HTCAPTION : HTCLIENT;
-}
-
 void CMainDialog::HideToTray() {
     placement_.length = sizeof(placement_);
     GetWindowPlacement(Hwnd(), &placement_);
@@ -342,6 +233,8 @@ void CMainDialog::HideToTray() {
 }
 
 void CMainDialog::ShowMainWindow() {
+    FinishStart();
+    MakeMonthPanel();  // in place before the first paint
     keepHidden_ = false;
     WINDOWPLACEMENT wp = placement_;
     wp.length = sizeof(wp);
@@ -412,51 +305,11 @@ void CMainDialog::RefreshLunarText(bool force) {
     if (monthPanel_ && monthPanel_->Hwnd()) monthPanel_->RefreshToday();
 }
 
-void CMainDialog::AddTrayIcon() {
-    NOTIFYICONDATAW data{};
-    data.cbSize = NOTIFYICONDATAW_V2_SIZE;
-    data.hWnd = Hwnd();
-    data.uID = kTrayIconId;
-    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    data.uCallbackMessage = kTrayCallbackMessage;
-    data.hIcon = smallIcon_ ? smallIcon_ : icon_;
-    lstrcpynW(data.szTip, Wide("迷你日历").c_str(), ARRAYSIZE(data.szTip));
-    CurrentSystemActions().NotifyIcon(NIM_ADD, &data);
-    trayIconAdded_ = true;
-}
+void CMainDialog::AddTrayIcon() { tray_.Add(Hwnd(), smallIcon_ ? smallIcon_ : icon_); }
 
-void CMainDialog::RemoveTrayIcon() {
-    NOTIFYICONDATAW data{};
-    data.cbSize = NOTIFYICONDATAW_V2_SIZE;
-    data.hWnd = Hwnd();
-    data.uID = kTrayIconId;
-    CurrentSystemActions().NotifyIcon(NIM_DELETE, &data);
-    trayIconAdded_ = false;
-}
+void CMainDialog::RemoveTrayIcon() { tray_.Remove(Hwnd()); }
 
-void CMainDialog::ShowTrayMenu() {
-    POINT at{};
-    GetCursorPos(&at);
-    ForceForeground(Hwnd());
-    TrackResourcePopup(Hwnd(), IDR_POPUPS, POPUP_TRAY, at, [this](HMENU tray) {
-        HMENU notes = CreatePopupMenu();
-        noteMenuMap_.clear();
-        if (Notes().Empty()) {
-            AppendMenuW(notes, MF_STRING | MF_DISABLED | MF_GRAYED, ID_TRAY_NOTE_NONE, Wide("无").c_str());
-        } else {
-            int i = 0;
-            for (const auto& entry : Notes()) {
-                const UINT flags = MF_STRING | (entry.second->window ? MF_CHECKED : 0);
-                AppendMenuW(notes, flags, ID_TRAY_NOTE_FIRST + i, Wide(entry.second->title).c_str());
-                noteMenuMap_[i + 1] = entry.first;
-                ++i;
-            }
-        }
-        // Inserted into the tray pop-up, the note list goes with it.
-        InsertMenuW(tray, kNoteSubMenuPosition, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(notes),
-                    Wide("显示便签").c_str());
-    });
-}
+void CMainDialog::ShowTrayMenu() { tray_.ShowMenu(Hwnd()); }
 
 void CMainDialog::ShowButtonMenu() {
     POINT at{};
@@ -468,6 +321,9 @@ void CMainDialog::ShowButtonMenu() {
 void CMainDialog::OnTimer(UINT_PTR id) {
     const SettingsRecord& s = Settings();
     switch (id) {
+    case kStartTimer:
+        FinishStart();
+        break;
     case kClockTimer:
         clockTimer_.Tick(Now(), std::chrono::duration_cast<std::chrono::seconds>(
                                     std::chrono::steady_clock::now().time_since_epoch()).count(),
@@ -524,14 +380,6 @@ void CMainDialog::ShowAgain(unsigned refresh) {
     if (refresh & kRefreshTrayText) RefreshLunarText(true);
 }
 
-void CMainDialog::ChooseNoteItem(int id) {
-    const int position = NoteItemPosition(id);
-    if (position == 0) return;
-    auto it = noteMenuMap_.find(position);
-    if (it == noteMenuMap_.end() || !Notes().Find(it->second)) return;
-    ToggleNoteWindow(it->second, NoteWindowEnvironment{programDirectory_});
-}
-
 void CMainDialog::RunCommand(const CommandEntry& entry, int id) {
     if (entry.gate == DialogGate::Modal) {
         if (!NoDialogOpen()) return;
@@ -567,7 +415,7 @@ void CMainDialog::RunCommand(const CommandEntry& entry, int id) {
         }
         break;
     case CommandAction::MenuButton: ShowButtonMenu(); break;
-    case CommandAction::NoteItem: ChooseNoteItem(id); break;
+    case CommandAction::NoteItem: tray_.ChooseNoteItem(id, programDirectory_); break;
     case CommandAction::NewNote: OpenNewNote(NoteWindowEnvironment{programDirectory_}); break;
     case CommandAction::ShowClock:
         if (miniClockStarted_) ShowWindow(miniClock_->Hwnd(), SW_SHOW);
@@ -600,12 +448,12 @@ INT_PTR CMainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     switch (message) {
     case WM_PAINT:
-        Paint();
+        frame_.Paint(Hwnd(), icon_, [this](HDC composed) { OnBackgroundDrawn(composed); });
         return TRUE;
     case WM_ERASEBKGND:
         return SetResult(1);  // the paint covers everything
     case WM_NCHITTEST:
-        return SetResult(HitTest(lParam));
+        return SetResult(frame_.HitTest(Hwnd(), lParam));
     case WM_TIMER:
         OnTimer(wParam);
         return TRUE;
@@ -615,6 +463,7 @@ INT_PTR CMainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYDRAGICON:
         return SetResult(reinterpret_cast<LRESULT>(icon_));
     case WM_DESTROY:
+        KillTimer(Hwnd(), kStartTimer);
         KillTimer(Hwnd(), kClockTimer);
         KillTimer(Hwnd(), kLunarTimer);
         KillTimer(Hwnd(), kHomePageTimer);
@@ -634,10 +483,7 @@ INT_PTR CMainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         CheckDueReminders();
         return TRUE;
     case kTrayCallbackMessage:
-        if (wParam == kTrayIconId) {
-            if (lParam == WM_LBUTTONDBLCLK) ShowMainWindow();
-            if (lParam == WM_RBUTTONDOWN) ShowTrayMenu();
-        }
+        tray_.OnCallback(Hwnd(), wParam, lParam);
         return FALSE;
     case kClockNotifyMessage:
         if (lParam == kClockDoubleClick) ShowMainWindow();

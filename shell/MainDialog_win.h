@@ -11,7 +11,9 @@
 #include <string>
 
 #include "monthview/MonthPanel_win.h"
+#include "shell/MainFrame_win.h"
 #include "shell/ShellRules.h"
+#include "shell/TrayIcon_win.h"
 #include "ui/SkinDialog_win.h"
 #include "ui/IconButton_win.h"
 #include "ui/Gdi_win.h"
@@ -20,29 +22,22 @@
 
 namespace rilo {
 
-constexpr UINT kTrayCallbackMessage = 1224;
-constexpr UINT kTrayIconId = 128;
+constexpr UINT_PTR kStartTimer = 2000;
 constexpr UINT_PTR kClockTimer = 2001;
 constexpr UINT_PTR kLunarTimer = 2002;
 constexpr UINT_PTR kHomePageTimer = 2003;
 constexpr int kMainWidth = 538;
 constexpr int kMainHeight = 436;
-constexpr COLORREF kMagenta = RGB(255, 0, 255);
-
-// Brings `window` in front of the present foreground window by attaching thread input; does
-// nothing when that window belongs to the window's own thread, and without one simply makes
-// `window` the foreground window.
-void ForceForeground(HWND window);
-
-// The client area minus the magenta pixels of the 5 x 5 squares at the four corners of the
-// composed frame image.
-HRGN CornerRegion(HDC composed, int width, int height);
 
 class CMainDialog : public CSkinDialog {
 public:
     CMainDialog(HWND parent, std::wstring programDirectory, ShellAddresses addresses);
     ~CMainDialog() override;
 
+    // What the start leaves until the loop runs: the window's corners, the mini clock and the
+    // desktop calendar.
+    // Once; tests that make the window without a loop call it themselves.
+    void FinishStart();
     void HideToTray();
     void ShowMainWindow();
     void ConfirmQuit();
@@ -58,8 +53,9 @@ public:
     void OnTaskbarCreated();
 
     bool NoDialogOpen() const { return dialogFlag_.NoDialogOpen(); }
-    bool TrayIconAdded() const { return trayIconAdded_; }
+    bool TrayIconAdded() const { return tray_.Added(); }
     CDeskCalendarWnd* DeskCalendar() const { return deskCalendar_.get(); }
+    // The month grid, made when the window is first shown.
     CMonthPanel* MonthPanel() const { return monthPanel_.get(); }
     // What a modal command opens while it holds the no-dialog-open flag, with the owner to
     // give its dialog; an empty opener takes the action's row out. After it returns, what
@@ -76,15 +72,10 @@ protected:
     void OnBackgroundDrawn(HDC composed) override;
 
 private:
-    void LoadFrame();
     void CreateButtons();
-    void ComposeFrame(HDC dc, int width, int height);
-    void Paint();
-    LRESULT HitTest(LPARAM screenPoint);
     void OnTimer(UINT_PTR id);
     void RunCommand(const CommandEntry& entry, int id);
     void RunModal(const CommandEntry& entry);
-    void ChooseNoteItem(int id);
     void OpenHomePage(int show);
     void SendFeedbackMail();
     void RefuseQuit();
@@ -97,32 +88,24 @@ private:
     void StartMiniClock();
     std::unique_ptr<CDeskCalendarWnd> deskCalendar_;
     void StartDeskCalendar();
+    void MakeMonthPanel();
     ShellAddresses addresses_;
-    std::wstring title_;
-    FontHandle titleFont_;
+    CMainFrame frame_;
     FontHandle buttonFont_;
     HICON icon_ = nullptr;       // shared resource icon
     HICON smallIcon_ = nullptr;  // shared resource icon
-    struct FramePiece {
-        BitmapHandle bitmap;
-        int width = 0;
-        int height = 0;
-    };
-    FramePiece topLeft_, top_, topRight_, left_, right_, bottomLeft_, bottom_, bottomRight_;
     CIconButton close_, menu_, sponsor_;
     WINDOWPLACEMENT placement_{};
-    bool paintingEnabled_ = false;
+    bool startFinished_ = false;
     bool keepHidden_ = true;  // the modal loop shows its dialog once; we start in the tray
-    bool trayIconAdded_ = false;
     DialogFlag dialogFlag_;
     ClockTimer clockTimer_;
     LunarTextRefresh lunarText_;
     HomePageSchedule homePage_;
     HWND trayNotifyWindow_ = nullptr;
     HWND trayClockWindow_ = nullptr;
-    std::map<int, std::int32_t> noteMenuMap_;  // menu position -> note id
+    CTrayIcon tray_;
     std::map<CommandAction, Opener> openers_;
-    SIZE regionSize_{0, 0};  // the size the window's region was made for
 };
 
 }  // namespace rilo

@@ -5,8 +5,10 @@
 #include "reminders/AlarmWindow_win.h"
 #include "shell/CalendarApp_win.h"
 #include "shell/ClockHook_win.h"
+#include "shell/ProgramPaths_win.h"
 #include "shell/SettingsEffects_win.h"
 #include "shell/ShellRules.h"
+#include "shell/StartTrace_win.h"
 #include "shell/Taskbar_win.h"
 #include "store/Settings.h"
 #include "timeservices/SpeakingClock_win.h"
@@ -39,8 +41,9 @@ public:
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    rilo::MarkStart("wWinMain");
     static RiloHookLibrary library;
-    const std::wstring directory = rilo::ProgramDirectoryOf(rilo::ExecutablePath());
+    const std::wstring& directory = rilo::ProgramDirectory();
     static rilo::TaskbarClockHook hook(library, directory + L"RiloHook64.exe");
     rilo::SetClockHook(&hook);
     rilo::RemoveSetAsideLibraries(directory);
@@ -53,6 +56,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     rilo::BuildTimeServers(rilo::ProfileTimeServers(rilo::ProfilePath()));
     static ProgramTimeServices timeServices;
     rilo::SetTimeServices(&timeServices);
+    rilo::MarkStart("speech words and time servers");
     rilo::CCalendarApp app;
     return app.Run();
 }

@@ -17,6 +17,16 @@ std::string Gbk(const std::wstring& text) {
     return Utf16ToGbk(std::u16string(text.begin(), text.end()));
 }
 
+std::string Utf8Path(const std::wstring& path) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, path.c_str(), static_cast<int>(path.size()), nullptr, 0,
+                                      nullptr, nullptr);
+    std::string out(n > 0 ? n : 0, '\0');
+    if (n > 0) {
+        WideCharToMultiByte(CP_UTF8, 0, path.c_str(), static_cast<int>(path.size()), &out[0], n, nullptr, nullptr);
+    }
+    return out;
+}
+
 std::wstring ErrorText(DWORD code) {
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(

@@ -9,6 +9,8 @@ namespace rilo {
 
 std::wstring Wide(const std::string& gbk);
 std::string Gbk(const std::wstring& text);
+// A path as SQLite wants it: UTF-8.
+std::string Utf8Path(const std::wstring& path);
 
 // The system's text for an error number with the number kept, as "<text> (错误代码 5)";
 // only "错误代码 N" when the system has no text for it.

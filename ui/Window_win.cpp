@@ -13,6 +13,26 @@ HINSTANCE ResourceModule() {
     return GetModuleHandleW(nullptr);
 }
 
+void ForceForeground(HWND window) {
+    if (!window) return;
+    HWND foreground = GetForegroundWindow();
+    // With no foreground window there is no input to attach to, and the system lets a window
+    // come forward as it is; a tray menu needs that to take the keyboard and to close on a
+    // click elsewhere.
+    if (!foreground) {
+        SetForegroundWindow(window);
+        return;
+    }
+    const DWORD theirs = GetWindowThreadProcessId(foreground, nullptr);
+    const DWORD ours = GetWindowThreadProcessId(window, nullptr);
+    if (theirs == ours) return;
+    AttachThreadInput(ours, theirs, TRUE);
+    BringWindowToTop(window);
+    SetForegroundWindow(window);
+    SetActiveWindow(window);
+    AttachThreadInput(ours, theirs, FALSE);
+}
+
 // ---- CWindow ------------------------------------------------------------------------------
 
 CWindow::~CWindow() {

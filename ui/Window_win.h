@@ -74,4 +74,9 @@ private:
 // The module that holds the program's resources.
 HINSTANCE ResourceModule();
 
+// Brings `window` in front of the present foreground window by attaching thread input; does
+// nothing when that window belongs to the window's own thread, and without one simply makes
+// `window` the foreground window.
+void ForceForeground(HWND window);
+
 }  // namespace rilo

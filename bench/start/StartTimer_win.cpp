@@ -3,9 +3,13 @@
 //                                        the window of that title exists, and until it exists
 //                                        hidden with its thread waiting for input (the modal loop
 //                                        has begun: the start is over); then the process is ended
+//   rilo_starttimer PROGRAM TITLE RUNS LINGER_MS   the same, leaving each start running that much
+//                                        longer before it is ended (for what follows the start)
 //   rilo_starttimer --bare RUNS          this program started as a bare window loop, until its
 //                                        window exists: what any Wine process costs to come up
-// One line per start: "window_ms idle_ms".
+// One line per start: "window_ms idle_ms". The moments of the launch, the window and the idle
+// state go out as debug strings too, beside those the program marks its start with, for
+// startup.sh --trace to read on one clock.
 #include <windows.h>
 
 #include <cstdio>
@@ -37,12 +41,13 @@ int BareLoop() {
 
 // A console program (the bare loop is this one) has no input-idle state: its window is the end.
 bool TimeOneStart(const std::wstring& commandLine, const std::wstring& directory, const wchar_t* title,
-                  bool console) {
+                  bool console, DWORD lingerMs) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     std::wstring line = commandLine;
     LARGE_INTEGER t0, now;
+    OutputDebugStringA("rilo start: launch");
     QueryPerformanceCounter(&t0);
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         directory.empty() ? nullptr : directory.c_str(), &startup, &process)) {
@@ -54,14 +59,19 @@ bool TimeOneStart(const std::wstring& commandLine, const std::wstring& directory
         QueryPerformanceCounter(&now);
         const double elapsed = Milliseconds(t0, now);
         HWND window = FindWindowW(nullptr, title);
-        if (window && windowMs < 0) windowMs = elapsed;
+        if (window && windowMs < 0) {
+            windowMs = elapsed;
+            OutputDebugStringA("rilo start: window found");
+        }
         if (window && !IsWindowVisible(window) && (console || WaitForInputIdle(process.hProcess, 0) == 0)) {
             idleMs = elapsed;
+            OutputDebugStringA("rilo start: hidden and idle");
             break;
         }
         if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0 || elapsed > kLimitMs) break;
         Sleep(1);
     }
+    if (idleMs >= 0) WaitForSingleObject(process.hProcess, lingerMs);
     TerminateProcess(process.hProcess, 0);
     WaitForSingleObject(process.hProcess, 10000);
     CloseHandle(process.hThread);
@@ -85,6 +95,7 @@ int wmain(int argc, wchar_t** argv) {
     const wchar_t* title = nullptr;
     int runs = 0;
     bool console = false;
+    DWORD lingerMs = 0;
     if (argc == 3 && std::wstring(argv[1]) == L"--bare") {
         wchar_t self[MAX_PATH] = L"";
         GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -92,7 +103,8 @@ int wmain(int argc, wchar_t** argv) {
         title = kBareTitle;
         console = true;
         runs = _wtoi(argv[2]);
-    } else if (argc == 4) {
+    } else if (argc == 4 || argc == 5) {
+        if (argc == 5) lingerMs = static_cast<DWORD>(_wtoi(argv[4]));
         commandLine = Quoted(argv[1]);
         const std::wstring program = argv[1];
         const std::size_t slash = program.find_last_of(L"\\/");
@@ -101,11 +113,11 @@ int wmain(int argc, wchar_t** argv) {
         runs = _wtoi(argv[3]);
     }
     if (runs <= 0) {
-        std::fprintf(stderr, "usage: rilo_starttimer PROGRAM TITLE RUNS | --bare RUNS\n");
+        std::fprintf(stderr, "usage: rilo_starttimer PROGRAM TITLE RUNS [LINGER_MS] | --bare RUNS\n");
         return 2;
     }
     for (int i = 0; i < runs; ++i) {
-        if (!TimeOneStart(commandLine, directory, title, console)) return 1;
+        if (!TimeOneStart(commandLine, directory, title, console, lingerMs)) return 1;
     }
     return 0;
 }

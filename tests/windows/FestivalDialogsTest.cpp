@@ -175,6 +175,7 @@ protected:
     HWND MakeMain() {
         main_ = std::make_unique<CMainDialog>(nullptr, L"C:\\rilo\\", ShellAddresses{});
         HWND hwnd = main_->CreateModeless();
+        main_->FinishStart();  // what the loop would do first
         main_->ShowMainWindow();  // a hidden grid has nothing to redraw
         prompts_.asked.clear();   // the start says the test's folder has no clock skins
         return hwnd;

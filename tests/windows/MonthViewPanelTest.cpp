@@ -305,6 +305,23 @@ TEST_F(MonthViewPanel, TooltipAndTodayLineTexts) {
     EXPECT_NE(Panel().TodayLineText().find(L"2008\u5e7403\u670810\u65e5"), std::wstring::npos);
 }
 
+// The today line is placed when the panel is made and whenever its size changes; a paint only draws.
+TEST_F(MonthViewPanel, TheTodayLineFollowsThePanelsSizeWithoutAPaint) {
+    HWND line = Panel().Item(IDC_GRID_TODAYLINE);
+    ASSERT_NE(line, nullptr);
+    for (const SIZE size : {SIZE{kW, kH}, SIZE{kW - 60, kH - 40}}) {
+        SetWindowPos(Panel().Hwnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        const GridRect wanted = MonthGeometry(size.cx, size.cy).TodayLine();
+        RECT placed{};
+        GetWindowRect(line, &placed);
+        MapWindowPoints(nullptr, Panel().Hwnd(), reinterpret_cast<POINT*>(&placed), 2);
+        EXPECT_EQ(placed.left, wanted.left) << size.cx;
+        EXPECT_EQ(placed.top, wanted.top) << size.cx;
+        EXPECT_EQ(placed.right, wanted.right) << size.cx;
+        EXPECT_EQ(placed.bottom, wanted.bottom) << size.cx;
+    }
+}
+
 void PumpFor(DWORD ms) {
     const DWORD end = GetTickCount() + ms;
     while (static_cast<LONG>(end - GetTickCount()) > 0) {

@@ -149,6 +149,7 @@ protected:
     HWND MakeMain() {
         main_ = std::make_unique<CMainDialog>(nullptr, L"C:\\rilo\\", ShellAddresses{});
         HWND hwnd = main_->CreateModeless();
+        main_->FinishStart();  // what the loop would do first
         prompts_.asked.clear();  // the test's folder has no clock skins
         return hwnd;
     }

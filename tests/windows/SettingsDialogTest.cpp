@@ -99,6 +99,7 @@ protected:
     HWND MakeMain() {
         main_ = std::make_unique<CMainDialog>(nullptr, L"C:\\rilo\\", ShellAddresses{});
         HWND hwnd = main_->CreateModeless();
+        main_->FinishStart();  // what the loop would do first
         prompts_.asked.clear();  // the start says the test's folder has no clock skins
         hook_.calls = 0;
         return hwnd;
@@ -147,9 +148,9 @@ TEST_F(SettingsDialogTest, ShowsTheStoredRowAndCloseStoresNothing) {
 
 TEST_F(SettingsDialogTest, ApplyStoresEveryFieldAndEveryWindowPicksItUp) {
     HWND main = MakeMain();
+    main_->ShowMainWindow();  // a hidden window has nothing to redraw; the grid comes with the first show
     HWND grid = main_->MonthPanel()->Hwnd();
     ASSERT_NE(grid, nullptr);
-    main_->ShowMainWindow();  // a hidden window has nothing to redraw
     ASSERT_TRUE(IsWindowVisible(grid));
     prompts_.colours = {RGB(1, 2, 3)};
     ModalDriver driver(Wide("系统配置"), [&](HWND dialog) {

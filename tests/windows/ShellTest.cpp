@@ -102,6 +102,7 @@ protected:
         dialog_ = std::make_unique<CMainDialog>(nullptr, directory, addresses);
         HWND hwnd = dialog_->CreateModeless();
         EXPECT_NE(hwnd, nullptr);
+        dialog_->FinishStart();  // what the loop would do first
         startMessages_ = actions.messages;
         actions.messages.clear();
         return hwnd;
@@ -128,6 +129,36 @@ TEST_F(ShellMainWindowTest, AMissingClockSkinIsReportedAndTheStartGoesOn) {
     EXPECT_EQ(startMessages_[0], Wide("[迷你时钟]创建不成功, 所以时钟界面将不会显示!\r\n"
                                       "请检查皮肤文件是否不存在或者丢失"));
     EXPECT_FALSE(IsWindowVisible(hwnd));
+}
+
+// Before its loop runs the start makes only the hidden window and its tray icon; the loop's first
+// idle moment brings the desktop windows, and the first show the month grid.
+TEST_F(ShellMainWindowTest, TheLoopBringsTheDesktopWindowsAndTheFirstShowTheGrid) {
+    Settings().s_showdatetray = 0;
+    CMainDialog dialog(nullptr, L"C:\\rilo\\", ShellAddresses{});
+    HWND hwnd = dialog.CreateModeless();
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_FALSE(IsWindowVisible(hwnd));
+    EXPECT_TRUE(dialog.TrayIconAdded());
+    EXPECT_EQ(dialog.DeskCalendar(), nullptr);
+    EXPECT_EQ(dialog.MonthPanel(), nullptr);
+
+    for (int i = 0; i < 200 && !dialog.DeskCalendar(); ++i) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        if (!dialog.DeskCalendar()) Sleep(10);
+    }
+    ASSERT_NE(dialog.DeskCalendar(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(dialog.DeskCalendar()->Hwnd()));
+    EXPECT_EQ(actions.messages.size(), 1u) << "the missing clock skin, told once";
+    EXPECT_EQ(dialog.MonthPanel(), nullptr) << "no grid for a hidden window";
+
+    dialog.ShowMainWindow();
+    ASSERT_NE(dialog.MonthPanel(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(dialog.MonthPanel()->Hwnd()));
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_NE(GetWindowRgn(hwnd, region), ERROR) << "the corners are cut before the first paint";
+    DeleteObject(region);
 }
 
 // The taskbar clock's 12-hour form is a setting of the time dialog; a restart keeps it. The

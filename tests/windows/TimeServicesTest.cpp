@@ -152,6 +152,7 @@ protected:
         ApplySettingsEffects();
         main_ = std::make_unique<CMainDialog>(nullptr, L"C:\\rilo\\", ShellAddresses{});
         mainWindow_ = main_->CreateModeless();
+        main_->FinishStart();  // what the loop would do first
         prompts_.asked.clear();  // the start says the test's folder has no clock skins
     }
     void TearDown() override {

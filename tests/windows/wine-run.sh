@@ -2,7 +2,7 @@
 # Runs a Windows executable under the build's own Wine prefix (made by scripts/setup.sh).
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 export WINEPREFIX="${WINEPREFIX:-${RILO_BUILD:-$HERE/../../build}/wineprefix}"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
+export WINEDEBUG="${RILO_WINEDEBUG:--all}" WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
 # The C runtime under Wine reads TZ in its own form ("CST-8"), which POSIX reads the same way;
 # a zone name such as Asia/Shanghai would leave it on UTC.
 case "${TZ:-}" in

@@ -1,0 +1,39 @@
+// The program's icon in the notification area: added and removed, its callback, and the tray
+// pop-up menu with the list of notes inserted.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace rilo {
+
+constexpr UINT kTrayCallbackMessage = 1224;
+constexpr UINT kTrayIconId = 128;
+
+class CTrayIcon {
+public:
+    // `open` answers a double click on the icon.
+    explicit CTrayIcon(std::function<void()> open) : open_(std::move(open)) {}
+
+    // The icon of `window`, whose callback messages it receives.
+    void Add(HWND window, HICON icon);
+    void Remove(HWND window);
+    bool Added() const { return added_; }
+    // The tray pop-up at the pointer, owned by `window`; the taskbar clock opens it too.
+    void ShowMenu(HWND window);
+    // A note item of the last menu shows or hides that note.
+    void ChooseNoteItem(int id, const std::wstring& programDirectory);
+    // The icon's callback message (kTrayCallbackMessage) sent to `window`.
+    void OnCallback(HWND window, WPARAM wParam, LPARAM lParam);
+
+private:
+    std::function<void()> open_;
+    bool added_ = false;
+    std::map<int, std::int32_t> noteMenuMap_;  // menu position -> note id
+};
+
+}  // namespace rilo
