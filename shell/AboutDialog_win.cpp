@@ -14,14 +14,13 @@ void OpenHelpFile(HWND owner, const std::wstring& programDirectory) {
     if (result <= 32) ShowError(GetDesktopWindow(), "打开帮助文件出错", 0);
 }
 
-CAboutDialog::CAboutDialog(std::wstring programDirectory, HWND parent)
-    : CDialog(IDD_ABOUT, parent), programDirectory_(std::move(programDirectory)) {}
+CAboutDialog::CAboutDialog(std::wstring programDirectory, std::string notice, HWND parent)
+    : CDialog(IDD_ABOUT, parent), programDirectory_(std::move(programDirectory)), notice_(std::move(notice)) {}
 
 BOOL CAboutDialog::OnInitDialog() {
     CentreOnDesktop(Hwnd());
     SetItemTextGbk(Hwnd(), IDC_ABOUT_VERSION, kVersion);
-    SetItemTextGbk(Hwnd(), IDC_ABOUT_NOTICE,
-                   "Rilo日历显示是一款免费软件，可以使用任何功能无限制，但是请你点击一下广告支持作者");
+    SetItemTextGbk(Hwnd(), IDC_ABOUT_NOTICE, notice_);
     // "确定" has the focus, not the version field, whose text would show selected.
     SetFocus(Item(IDC_ABOUT_OK));
     return FALSE;

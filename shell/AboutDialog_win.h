@@ -15,7 +15,7 @@ void OpenHelpFile(HWND owner, const std::wstring& programDirectory);
 
 class CAboutDialog : public CDialog {
 public:
-    explicit CAboutDialog(std::wstring programDirectory, HWND parent = nullptr);
+    CAboutDialog(std::wstring programDirectory, std::string notice, HWND parent = nullptr);
 
 protected:
     BOOL OnInitDialog() override;
@@ -23,6 +23,7 @@ protected:
 
 private:
     std::wstring programDirectory_;
+    std::string notice_;  // GBK
 };
 
 }  // namespace rilo

@@ -66,6 +66,7 @@ CMainDialog::CMainDialog(HWND parent, std::wstring programDirectory, ShellAddres
     : CSkinDialog(IDD_MAIN, parent), programDirectory_(std::move(programDirectory)), addresses_(std::move(addresses)),
       frame_(Wide(std::string("Rilo日历") + " - " + kVersion)), tray_([this] { ShowMainWindow(); }) {
     buttonFont_ = PointFont(9, L"宋体");
+    tray_.HideCommands(CommandsWithoutAddress(addresses_));
     icon_ = static_cast<HICON>(LoadImageW(ResourceModule(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, 0, 0,
                                           LR_DEFAULTSIZE | LR_SHARED));
     smallIcon_ = static_cast<HICON>(LoadImageW(ResourceModule(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
@@ -78,7 +79,7 @@ CMainDialog::CMainDialog(HWND parent, std::wstring programDirectory, ShellAddres
         dialog.DoModal();
     });
     SetOpener(CommandAction::About, [this](HWND owner) {
-        CAboutDialog dialog(programDirectory_, owner);
+        CAboutDialog dialog(programDirectory_, AboutNotice(addresses_), owner);
         dialog.DoModal();
     });
     SetOpener(CommandAction::FestivalList, [](HWND owner) {
@@ -116,7 +117,10 @@ void CMainDialog::CreateButtons() {
     const RECT sponsorRect{W - 160, 7, W - 80, 23};
     close_.Create(Hwnd(), IDC_MAIN_CLOSE, closeRect, IDI_BUTTON_CLOSE);
     menu_.Create(Hwnd(), IDC_MAIN_MENU, menuRect, IDI_BUTTON_MENU, Wide("菜单"));
-    sponsor_.Create(Hwnd(), IDC_MAIN_SPONSOR, sponsorRect, IDI_BUTTON_SPONSOR, Wide("赞助广告"));
+    // Without a home page there is nothing to sponsor through: no button.
+    if (!addresses_.homePage.empty()) {
+        sponsor_.Create(Hwnd(), IDC_MAIN_SPONSOR, sponsorRect, IDI_BUTTON_SPONSOR, Wide("赞助广告"));
+    }
     for (CIconButton* b : {&close_, &menu_, &sponsor_}) {
         b->SetBackColours(CLR_NONE, CLR_NONE, CLR_NONE);
         b->SetFrameColour(CLR_NONE);
@@ -315,7 +319,8 @@ void CMainDialog::ShowButtonMenu() {
     POINT at{};
     GetCursorPos(&at);
     ForceForeground(Hwnd());
-    TrackResourcePopup(Hwnd(), IDR_POPUPS, POPUP_BUTTONMENU, at);
+    TrackResourcePopup(Hwnd(), IDR_POPUPS, POPUP_BUTTONMENU, at,
+                       [this](HMENU menu) { RemoveMenuCommands(menu, CommandsWithoutAddress(addresses_)); });
 }
 
 void CMainDialog::OnTimer(UINT_PTR id) {

@@ -75,6 +75,19 @@ std::wstring ProgramDirectoryOf(const std::wstring& executablePath) {
 
 std::wstring AutostartCommand(const std::wstring& executablePath) { return L"\"" + executablePath + L"\""; }
 
+std::vector<int> CommandsWithoutAddress(const ShellAddresses& addresses) {
+    std::vector<int> commands;
+    if (addresses.homePage.empty()) commands.insert(commands.end(), {ID_TRAY_HOMEPAGE, ID_TRAY_SPONSOR, ID_MENU_SUPPORT});
+    if (addresses.feedbackMail.empty()) commands.push_back(ID_TRAY_FEEDBACK);
+    return commands;
+}
+
+std::string AboutNotice(const ShellAddresses& addresses) {
+    std::string notice = "Rilo日历显示是一款免费软件，可以使用任何功能无限制";
+    if (!addresses.homePage.empty()) notice += "，但是请你点击一下广告支持作者";
+    return notice;
+}
+
 std::wstring ProfilePathOf(const std::wstring& executablePath) {
     const auto cut = LastSeparator(executablePath);
     const auto nameStart = cut == std::wstring::npos ? 0 : cut + 1;

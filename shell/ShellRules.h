@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "base/Clock.h"
 #include "base/ProfileKeys.h"
@@ -108,6 +109,12 @@ struct ShellAddresses {
 };
 
 constexpr const char* kVersion = "2.52";
+
+// The menu commands that lead to an address the profile does not give (the home page, the
+// sponsor and support commands, the feedback mail): they are left out of the menus.
+std::vector<int> CommandsWithoutAddress(const ShellAddresses& addresses);
+// The about box's notice; it asks for a click on the advertisement only where there is one.
+std::string AboutNotice(const ShellAddresses& addresses);
 
 // ---- commands ----------------------------------------------------------------------------------
 

@@ -62,6 +62,7 @@ void CTrayIcon::ShowMenu(HWND window) {
         // Inserted into the tray pop-up, the note list goes with it.
         InsertMenuW(tray, kNoteSubMenuPosition, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(notes),
                     Wide("显示便签").c_str());
+        RemoveMenuCommands(tray, hiddenCommands_);
     });
 }
 

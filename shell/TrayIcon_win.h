@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace rilo {
 
@@ -27,13 +28,16 @@ public:
     void ShowMenu(HWND window);
     // A note item of the last menu shows or hides that note.
     void ChooseNoteItem(int id, const std::wstring& programDirectory);
+    // Commands the tray pop-up leaves out (those whose address the profile does not give).
+    void HideCommands(std::vector<int> ids) { hiddenCommands_ = std::move(ids); }
     // The icon's callback message (kTrayCallbackMessage) sent to `window`.
     void OnCallback(HWND window, WPARAM wParam, LPARAM lParam);
 
 private:
     std::function<void()> open_;
     bool added_ = false;
-    std::map<int, std::int32_t> noteMenuMap_;  // menu position -> note id
+    std::map<int, std::int32_t> noteMenuMap_;
+    std::vector<int> hiddenCommands_;  // menu position -> note id
 };
 
 }  // namespace rilo

@@ -8,6 +8,37 @@ MenuHandle LoadMenuResource(int menuId) {
     return MenuHandle(::LoadMenuW(ResourceModule(), MAKEINTRESOURCEW(menuId)));
 }
 
+namespace {
+bool IsSeparator(HMENU menu, int position) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_FTYPE;
+    return ::GetMenuItemInfoW(menu, position, TRUE, &item) && (item.fType & MFT_SEPARATOR);
+}
+}  // namespace
+
+void RemoveMenuCommands(HMENU menu, const std::vector<int>& ids) {
+    for (int position = ::GetMenuItemCount(menu) - 1; position >= 0; --position) {
+        if (HMENU sub = ::GetSubMenu(menu, position)) {
+            RemoveMenuCommands(sub, ids);
+            continue;
+        }
+        const UINT id = ::GetMenuItemID(menu, position);
+        for (int wanted : ids) {
+            if (id == static_cast<UINT>(wanted)) {
+                ::DeleteMenu(menu, position, MF_BYPOSITION);
+                break;
+            }
+        }
+    }
+    // From the end, so that a removal leaves the positions still to look at as they were.
+    for (int position = ::GetMenuItemCount(menu) - 1; position >= 0; --position) {
+        if (!IsSeparator(menu, position)) continue;
+        const bool last = position == ::GetMenuItemCount(menu) - 1;
+        if (position == 0 || last || IsSeparator(menu, position - 1)) ::DeleteMenu(menu, position, MF_BYPOSITION);
+    }
+}
+
 bool TrackResourcePopup(HWND owner, int menuId, int position, POINT at, const std::function<void(HMENU)>& adjust) {
     MenuHandle root = LoadMenuResource(menuId);
     HMENU popup = root ? ::GetSubMenu(root.get(), position) : nullptr;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <vector>
 
 #include "ui/Gdi_win.h"
 
@@ -22,6 +23,10 @@ MenuHandle LoadMenuResource(int menuId);
 // Shows pop-up `position` of menu resource `menuId` at the screen point `at` for `owner`,
 // after `adjust` has had its say (checks, inserted sub-menus); the menu is destroyed when it
 // closes. The chosen command reaches `owner` as WM_COMMAND. False when there is no such pop-up.
+// Takes the commands `ids` out of `menu` and its sub-menus, and the separators that would then
+// stand first, last or twice in a row.
+void RemoveMenuCommands(HMENU menu, const std::vector<int>& ids);
+
 bool TrackResourcePopup(HWND owner, int menuId, int position, POINT at,
                         const std::function<void(HMENU popup)>& adjust = {});
 

@@ -258,4 +258,11 @@ TEST(ShellDialogFlagTest, OneHolderAtATime) {
 }
 
 }  // namespace
+TEST(ShellRules, TheAboutNoticeAsksForAClickOnlyWhereThereIsAnAdvertisement) {
+    EXPECT_EQ(AboutNotice({}), "Rilo日历显示是一款免费软件，可以使用任何功能无限制");
+    EXPECT_EQ(AboutNotice({"", "me@example.org"}), "Rilo日历显示是一款免费软件，可以使用任何功能无限制");
+    EXPECT_EQ(AboutNotice({"http://www.example.org/", ""}),
+              "Rilo日历显示是一款免费软件，可以使用任何功能无限制，但是请你点击一下广告支持作者");
+}
+
 }  // namespace rilo

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "resources/resource.h"
+#include "shell/ShellRules.h"
+#include "ui/Menu_win.h"
 
 namespace rilo {
 namespace {
@@ -100,6 +102,49 @@ TEST(ResourceTest, CommandMenuHoldsEveryPopupWithItsTextsAndIds) {
     HMENU tray = GetSubMenu(menu, POPUP_TRAY);
     EXPECT_EQ(GetMenuItemID(tray, TRAY_NOTEMENU_POSITION - 1), static_cast<UINT>(ID_TRAY_NEWNOTE));
     DestroyMenu(menu);
+}
+
+// Commands whose address the profile does not give are left out, and the separators close up.
+TEST(ResourceTest, MenusLeaveOutTheCommandsOfAMissingAddress) {
+    struct Case {
+        const char* name;
+        ShellAddresses addresses;
+        std::vector<Item> aboutSub;  // the tray's "关于Rilo日历"
+        std::vector<Item> trayEnd;   // what follows it
+        std::vector<Item> buttonEnd;  // the button menu after "软件设置"
+    };
+    const Item help{ID_TRAY_HELP, L"帮助文件", {}}, about{ID_TRAY_ABOUT, L"软件信息", {}};
+    const Item mail{ID_TRAY_FEEDBACK, L"邮件反馈信息", {}}, home{ID_TRAY_HOMEPAGE, L"Rilo日历主页", {}};
+    const Item sponsor{ID_TRAY_SPONSOR, L"点击广告赞助Rilo日历", {}}, quit{ID_TRAY_QUIT, L"退出", {}};
+    const Item support{32833, L"支持作者", {}}, aboutBox{32819, L"关于", {}};
+    const std::vector<Case> cases = {
+        {"no address", {}, {help, kSeparator, about}, {kSeparator, quit}, {kSeparator, aboutBox}},
+        {"a mail address only", {"", "me@example.org"}, {help, kSeparator, about, kSeparator, mail},
+         {kSeparator, quit}, {kSeparator, aboutBox}},
+        {"a home page only", {"http://www.example.org/", ""}, {help, kSeparator, about, kSeparator, home},
+         {kSeparator, sponsor, kSeparator, quit}, {kSeparator, support, aboutBox}},
+        {"both", {"http://www.example.org/", "me@example.org"}, {help, kSeparator, about, kSeparator, mail, home},
+         {kSeparator, sponsor, kSeparator, quit}, {kSeparator, support, aboutBox}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HMENU menu = LoadMenuW(Module(), MAKEINTRESOURCEW(IDR_POPUPS));
+        ASSERT_NE(menu, nullptr);
+        HMENU tray = GetSubMenu(menu, POPUP_TRAY);
+        HMENU button = GetSubMenu(menu, POPUP_BUTTONMENU);
+        RemoveMenuCommands(tray, CommandsWithoutAddress(c.addresses));
+        RemoveMenuCommands(button, CommandsWithoutAddress(c.addresses));
+        std::vector<Item> trayItems = ExpectedPopups()[POPUP_TRAY].sub;
+        trayItems.resize(18);  // up to the separator before "关于Rilo日历"
+        trayItems.push_back({0, L"关于Rilo日历", c.aboutSub});
+        trayItems.insert(trayItems.end(), c.trayEnd.begin(), c.trayEnd.end());
+        ExpectMenu(tray, trayItems, L"tray");
+        std::vector<Item> buttonItems = ExpectedPopups()[POPUP_BUTTONMENU].sub;
+        buttonItems.resize(7);  // up to "软件设置"
+        buttonItems.insert(buttonItems.end(), c.buttonEnd.begin(), c.buttonEnd.end());
+        ExpectMenu(button, buttonItems, L"button");
+        DestroyMenu(menu);
+    }
 }
 
 // ---- icons ------------------------------------------------------------------------------

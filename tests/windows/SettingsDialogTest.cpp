@@ -266,7 +266,8 @@ TEST_F(SettingsDialogTest, AboutShowsTheVersionAndItsHelpButtonTellsAMissingHelp
         EXPECT_STREQ(text, L"2.52");
         wchar_t notice[128] = {};
         GetDlgItemTextW(d, IDC_ABOUT_NOTICE, notice, 128);
-        EXPECT_EQ(Gbk(notice), "Rilo日历显示是一款免费软件，可以使用任何功能无限制，但是请你点击一下广告支持作者");
+        // No advertisement is asked for where the profile names no home page.
+        EXPECT_EQ(Gbk(notice), "Rilo日历显示是一款免费软件，可以使用任何功能无限制");
         Click(d, IDC_ABOUT_HELP);
         Click(d, IDC_ABOUT_OK);
     });

@@ -426,6 +426,16 @@ TEST_F(ShellMainWindowTest, WithoutAddressesNothingIsOpened) {
     EXPECT_EQ(Count("不能发送邮件? 算了吧, 自己从web上发吧, 记得我email是[]"), 1);
 }
 
+TEST_F(ShellMainWindowTest, TheSponsorButtonIsThereOnlyWithAHomePage) {
+    HWND bare = Make();
+    EXPECT_EQ(GetDlgItem(bare, IDC_MAIN_SPONSOR), nullptr);
+    EXPECT_NE(GetDlgItem(bare, IDC_MAIN_MENU), nullptr);
+    HWND sponsored = Make({"http://www.example.org/", ""});
+    HWND button = GetDlgItem(sponsored, IDC_MAIN_SPONSOR);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(GetWindowLongPtrW(button, GWL_STYLE) & WS_VISIBLE);
+}
+
 TEST_F(ShellMainWindowTest, HelpAndMailGoThroughTheShell) {
     HWND hwnd = Make({"http://www.example.org/", "me@example.org"});
     SendMessageW(hwnd, WM_COMMAND, ID_TRAY_HELP, 0);
