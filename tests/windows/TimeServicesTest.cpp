@@ -398,6 +398,13 @@ TEST_F(TimeDateDialogTest, WithoutTheRightApplyAndSyncAskTheProgramsElevatedCopy
     });
 }
 
+TEST(SetTimeCopyTest, TheTokenCheckFindsTheRightToSetTheClockWhereTheProcessHoldsIt) {
+    WindowsSystemActions system;
+    EXPECT_TRUE(system.HoldsPrivilege(L"SeSystemtimePrivilege")) << "a process under Wine holds it";
+    EXPECT_TRUE(system.HoldsPrivilege(L"SeShutdownPrivilege"));
+    EXPECT_FALSE(system.HoldsPrivilege(L"SeNoSuchPrivilege"));
+}
+
 TEST(SetTimeCopyTest, MovesTheClockByAnOffsetItHasCheckedAndDoesNothingElse) {
     test::RecordingSystemActions actions;
     SetSystemActions(&actions);
