@@ -18,6 +18,14 @@ std::string TruncateGbk(const std::string& text, std::size_t maxBytes) {
     return text.substr(0, GbkPrefixLength(text, maxBytes));
 }
 
+std::string TrimSpaces(const std::string& text) {
+    auto space = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && space(text[begin])) ++begin;
+    while (end > begin && space(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
 bool IsGbkRepresentable(const std::u16string& text) {
     // Each platform's converter puts "?" (or a look-alike) for what it cannot encode, and that
     // never reads back as the character it stands for.

@@ -22,4 +22,7 @@ bool IsGbkRepresentable(const std::u16string& text);
 std::size_t GbkPrefixLength(const std::string& text, std::size_t maxBytes);
 std::string TruncateGbk(const std::string& text, std::size_t maxBytes);
 
+// `text` without the spaces and tabs around it (neither byte is ever part of a GBK character).
+std::string TrimSpaces(const std::string& text);
+
 }  // namespace rilo

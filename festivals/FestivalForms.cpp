@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/TextCodec.h"
 #include "calendar/CalendarNames.h"
 #include "calendar/LunarCalendar.h"
 #include "store/Database.h"
@@ -28,19 +29,11 @@ std::string Format(const char* format, Args... args) {
 
 int InRangeOrFirst(int index, int count) { return index >= 0 && index < count ? index : 0; }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
-
-std::string Trimmed(const std::string& text) {
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && IsSpace(text[begin])) ++begin;
-    while (end > begin && IsSpace(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
 
 // An integer as the user may type it: digits with an optional sign and spaces around. Longer
 // digit strings than any year are still integers, just out of range.
 bool ParseInteger(const std::string& typed, long long* value) {
-    const std::string text = Trimmed(typed);
+    const std::string text = TrimSpaces(typed);
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
@@ -182,7 +175,7 @@ FestivalForm FestivalFormOf(const FestivalRecord& r, int type) {
 }
 
 std::string ValidateFestivalForm(const FestivalForm& form, int type) {
-    if (Trimmed(form.name).empty()) return "请填入节日名称。";
+    if (TrimSpaces(form.name).empty()) return "请填入节日名称。";
     if (form.name.size() > kFestivalNameInputBytes) return Format("请填入不多于%d个的字符。", int(kFestivalNameInputBytes));
     long long year = 0;
     if (!ParseInteger(form.beginYear, &year)) return "请键入一个整数。";

@@ -54,11 +54,20 @@ void StdNoteFileSystem::Remove(const fs::path& file) {
     fs::remove(file, ec);
 }
 
-bool StdNoteFileSystem::ReadWhole(const fs::path& file, std::string* bytes) {
+ReadOutcome StdNoteFileSystem::ReadWhole(const fs::path& file, std::string* bytes, std::string* error) {
+    std::error_code ec;
+    if (!fs::exists(file, ec) && !ec) return ReadOutcome::kMissing;
     std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
+    if (!in) {
+        Tell(error, "无法打开文件");
+        return ReadOutcome::kFailed;
+    }
     bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    if (in.bad()) {
+        Tell(error, "无法读出文件");
+        return ReadOutcome::kFailed;
+    }
+    return ReadOutcome::kRead;
 }
 
 fs::path NoteBodyScratchPath(const fs::path& body) {

@@ -7,6 +7,8 @@
 
 namespace rilo {
 
+enum class ReadOutcome { kRead, kMissing, kFailed };
+
 // The file operations a body save needs. The program uses the system's; tests put failures
 // in at each step. Error texts are GBK, shown to the user as they stand.
 class NoteFileSystem {
@@ -20,8 +22,9 @@ public:
     virtual bool Replace(const std::filesystem::path& from, const std::filesystem::path& to,
                          std::string* error) = 0;
     virtual void Remove(const std::filesystem::path& file) = 0;
-    // The whole file; false when it is missing or cannot be read.
-    virtual bool ReadWhole(const std::filesystem::path& file, std::string* bytes) = 0;
+    // The whole file into `bytes`; kFailed (and `error` says why) for a file that is there but
+    // cannot be read, as one another program holds open.
+    virtual ReadOutcome ReadWhole(const std::filesystem::path& file, std::string* bytes, std::string* error) = 0;
 };
 
 // The standard library's files: a stream that is flushed and a rename, which replaces the
@@ -32,7 +35,7 @@ public:
     bool WriteWhole(const std::filesystem::path& file, const std::string& bytes, std::string* error) override;
     bool Replace(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) override;
     void Remove(const std::filesystem::path& file) override;
-    bool ReadWhole(const std::filesystem::path& file, std::string* bytes) override;
+    ReadOutcome ReadWhole(const std::filesystem::path& file, std::string* bytes, std::string* error) override;
 };
 
 // The file a save writes before it replaces the body: the body's path with ".new" added.

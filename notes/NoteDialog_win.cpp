@@ -181,9 +181,20 @@ void CNoteDialog::OpenRecord(NoteRecord& note) {
 
 void CNoteDialog::LoadBody(const NoteRecord& note) {
     const fs::path path = NoteBodyPath(ProgramDirectory(), note.bodyFile);
-    std::string rtf;
-    // A missing or unreadable body leaves the body empty.
-    if (!path.empty() && Files().ReadWhole(path, &rtf)) StreamInRtf(Item(IDC_NOTE_BODY), rtf);
+    std::string rtf, reason;
+    // A missing body (or a damaged name) leaves the body empty and the next save writes it. One
+    // that is there but cannot be read, or is not a whole document, is the user's text all the
+    // same: it is shown as far as it goes, never saved over.
+    const ReadOutcome read = path.empty() ? ReadOutcome::kMissing : Files().ReadWhole(path, &rtf, &reason);
+    if (read == ReadOutcome::kRead) {
+        const StreamInResult in = StreamInRtf(Item(IDC_NOTE_BODY), rtf);
+        if (!IsWholeRtf(rtf) || !in.ok()) reason = "内容不完整";
+    }
+    bodyUnreadable_ = read == ReadOutcome::kFailed || !reason.empty();
+    if (bodyUnreadable_) {
+        ShowError(Hwnd(), "便签内容无法读取: " + (reason.empty() ? std::string("无法打开文件") : reason) +
+                              "\r\n原文件保持不变, 修改将另存为新的便签文件");
+    }
     // The caret at the start, not the whole text selected for the first key to replace.
     CHARRANGE start{0, 0};
     SendMessageW(Item(IDC_NOTE_BODY), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&start));
@@ -346,13 +357,17 @@ bool CNoteDialog::Save() {
     if (!record_) return SaveIntoNewRecord(rtf);
     // A row without a usable file name (empty, or damaged) gets a new one.
     std::string name = record_->bodyFile;
-    if (NoteBodyPath(ProgramDirectory(), name).empty()) name = NewNoteBodyFileName(ProgramDirectory());
+    // ... and so does one whose body could not be read, which stays as it was.
+    if (bodyUnreadable_ || NoteBodyPath(ProgramDirectory(), name).empty()) {
+        name = NewNoteBodyFileName(ProgramDirectory());
+    }
     std::string error;
     if (!SaveNoteBody(Files(), ProgramDirectory(), name, rtf, &error)) {
         ShowError(Hwnd(), "便签没有保存: " + error);
         return false;
     }
     record_->bodyFile = name;
+    bodyUnreadable_ = false;
     record_->title = TruncateGbk(title_, kNoteTitleBytes);
     record_->frameColour = frameColour_;
     record_->backgroundColour = backColour_;

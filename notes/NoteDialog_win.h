@@ -106,6 +106,7 @@ private:
     bool editing_ = false;
     bool fullSize_ = true;
     bool changed_ = false;  // title or colours changed since the last save
+    bool bodyUnreadable_ = false;  // the row's body file is there but did not load whole
     std::string title_ = "新便签";
     COLORREF frameColour_ = RGB(230, 230, 230);
     COLORREF backColour_ = RGB(255, 255, 255);

@@ -24,10 +24,15 @@ bool WindowsNoteFileSystem::Replace(const fs::path& from, const fs::path& to, st
 
 void WindowsNoteFileSystem::Remove(const fs::path& file) { DeleteFileW(file.c_str()); }
 
-bool WindowsNoteFileSystem::ReadWhole(const fs::path& file, std::string* bytes) {
+ReadOutcome WindowsNoteFileSystem::ReadWhole(const fs::path& file, std::string* bytes, std::string* error) {
     HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return ReadOutcome::kMissing;
+        FileFailure(error, "无法打开文件");
+        return ReadOutcome::kFailed;
+    }
     bytes->clear();
     char buffer[64 * 1024];
     DWORD read = 0;
@@ -35,8 +40,9 @@ bool WindowsNoteFileSystem::ReadWhole(const fs::path& file, std::string* bytes) 
     while ((ok = ReadFile(handle, buffer, sizeof buffer, &read, nullptr) != FALSE) && read > 0) {
         bytes->append(buffer, read);
     }
+    if (!ok) FileFailure(error, "无法读出文件");
     CloseHandle(handle);
-    return ok;
+    return ok ? ReadOutcome::kRead : ReadOutcome::kFailed;
 }
 
 NoteFileSystem& SystemNoteFiles() {

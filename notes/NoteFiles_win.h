@@ -13,7 +13,7 @@ public:
     // MoveFileExW with replace and write-through.
     bool Replace(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) override;
     void Remove(const std::filesystem::path& file) override;
-    bool ReadWhole(const std::filesystem::path& file, std::string* bytes) override;
+    ReadOutcome ReadWhole(const std::filesystem::path& file, std::string* bytes, std::string* error) override;
 };
 
 // The one the note windows use unless told otherwise.

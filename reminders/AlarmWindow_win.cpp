@@ -182,6 +182,11 @@ void CAlarmFiring::Power(FiringStep step, int operation) {
                                                     MB_YESNO | MB_ICONQUESTION | kInFront);
         if (answer != IDYES) return;
     }
+    if (operation != kPowerLock && owner_) {
+        // The owner is asked what the system will ask once the action runs, so that it saves
+        // first rather than race the session's end.
+        SendMessageW(owner_, WM_QUERYENDSESSION, 0, operation == kPowerLogOff ? ENDSESSION_LOGOFF : 0);
+    }
     DWORD error = ERROR_SUCCESS;
     if (!PowerAction(operation, &error)) TellFailure(step, ErrorText(error));
 }

@@ -19,6 +19,7 @@
 #include "resources/resource.h"
 #include "shell/AboutDialog_win.h"
 #include "shell/ClockHook_win.h"
+#include "shell/EndSession_win.h"
 #include "shell/ProgramPaths_win.h"
 #include "shell/SettingsDialog_win.h"
 #include "shell/StartTrace_win.h"
@@ -487,6 +488,16 @@ INT_PTR CMainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMECHANGE:
         CheckDueReminders();
         return TRUE;
+    case WM_QUERYENDSESSION:
+        SaveBeforeSessionEnds(Hwnd(), {deskCalendar_.get(), miniClock_.get()});
+        return SetResult(TRUE);
+    case WM_ENDSESSION:
+        if (wParam) {
+            // What changed since the question is kept too; then the run ends as a quit does.
+            SaveBeforeSessionEnds(Hwnd(), {deskCalendar_.get(), miniClock_.get()});
+            EndRun();
+        }
+        return SetResult(0);
     case kTrayCallbackMessage:
         tray_.OnCallback(Hwnd(), wParam, lParam);
         return FALSE;

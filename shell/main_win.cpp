@@ -5,6 +5,7 @@
 #include "reminders/AlarmWindow_win.h"
 #include "shell/CalendarApp_win.h"
 #include "shell/ClockHook_win.h"
+#include "shell/MainDialog_win.h"
 #include "shell/ProgramPaths_win.h"
 #include "shell/SettingsEffects_win.h"
 #include "shell/ShellRules.h"
@@ -12,8 +13,10 @@
 #include "shell/Taskbar_win.h"
 #include "store/Settings.h"
 #include "timeservices/SpeakingClock_win.h"
+#include "timeservices/ClockCommand.h"
 #include "timeservices/SpeechWords.h"
 #include "timeservices/TimeSync_win.h"
+#include "ui/WideText_win.h"
 
 namespace {
 
@@ -35,13 +38,28 @@ public:
     void StartTimeAnnouncement() override {
         rilo::StartTimeAnnouncement(rilo::ProgramDirectory(), rilo::Settings().s_play12 == 1);
     }
-    void StartBackgroundSync() override { rilo::StartBackgroundTimeSync(); }
+    // Called from the main window's timer: the window holding the tray icon is on this thread.
+    void StartBackgroundSync() override {
+        HWND main = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), FindMainWindow, reinterpret_cast<LPARAM>(&main));
+        rilo::StartBackgroundTimeSync(main, rilo::kTrayIconId);
+    }
+
+private:
+    static BOOL CALLBACK FindMainWindow(HWND window, LPARAM found) {
+        if (!dynamic_cast<rilo::CMainDialog*>(rilo::CDialog::FromHandle(window))) return TRUE;
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
 };
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
     rilo::MarkStart("wWinMain");
+    // The elevated copy that sets the clock does that and nothing else.
+    const std::string arguments = rilo::Gbk(commandLine ? commandLine : L"");
+    if (rilo::IsSetTimeCommandLine(arguments)) return static_cast<int>(rilo::RunSetTimeCommand(arguments));
     static RiloHookLibrary library;
     const std::wstring& directory = rilo::ProgramDirectory();
     static rilo::TaskbarClockHook hook(library, directory + L"RiloHook64.exe");

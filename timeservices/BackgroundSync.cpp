@@ -43,15 +43,17 @@ BackgroundTimeSync::BackgroundTimeSync() = default;
 BackgroundTimeSync::~BackgroundTimeSync() { Abandon(); }
 
 bool BackgroundTimeSync::Start(std::vector<std::string> servers, std::unique_ptr<ClockSetter> setter,
-                               TimeClientOptions options) {
+                               TimeClientOptions options, std::function<void(const SyncReport&)> ended) {
     if (Running() || !setter) return false;
     auto run = std::make_shared<Run>();
     try {
-        std::thread([run, servers = std::move(servers), setter = std::move(setter), options = std::move(options)] {
+        std::thread([run, servers = std::move(servers), setter = std::move(setter), options = std::move(options),
+                     ended = std::move(ended)] {
             GuardedSetter guarded(*setter, run->mutex, run->abandoned);
             SyncReport report;
             SyncTimeFromAnyServer(servers, guarded, options, &report);
             std::lock_guard<std::mutex> lock(run->mutex);
+            if (ended && !run->abandoned) ended(report);
             run->report = report;
             run->running = false;
             run->ended.notify_all();

@@ -3,6 +3,7 @@
 // freed under it; abandoned at quit, it runs out without touching the clock.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,10 @@ public:
 
     // Starts SyncTimeFromAnyServer on a thread of its own and returns at once. False (nothing
     // started) while the previous run still goes, or when no thread could be had.
-    bool Start(std::vector<std::string> servers, std::unique_ptr<ClockSetter> setter, TimeClientOptions options);
+    // `ended` (may be empty) runs on the run's thread with its report, unless the run was
+    // abandoned; Abandon waits for it as for a clock being set. It must not call back here.
+    bool Start(std::vector<std::string> servers, std::unique_ptr<ClockSetter> setter, TimeClientOptions options,
+               std::function<void(const SyncReport&)> ended = nullptr);
     bool Running() const;
     // Waits up to `limitMs` for the run to end; true when none runs.
     bool Wait(int limitMs);

@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <cstdio>
+
 #include "resources/resource.h"
 #include "store/Settings.h"
 #include "timeservices/TimeSync_win.h"
@@ -18,6 +20,7 @@ namespace {
 
 constexpr const wchar_t* kZonesKey = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Time Zones";
 constexpr UINT kSyncDone = WM_APP + 1;         // wParam: 1 when the clock was set
+constexpr UINT kOfferLargeOffset = WM_APP + 2;  // once the dialog shows
 constexpr UINT_PTR kButtonResetTimer = 1006;  // the result stays on the button this long
 constexpr UINT kButtonResetMs = 3000;
 
@@ -78,6 +81,16 @@ void CurrentZone(std::int32_t* bias, std::string* standardName, std::string* key
     }
     *bias = zone.Bias;
     *standardName = Gbk(zone.StandardName);
+}
+
+// "yyyy-mm-dd hh:mm:ss" in local time of a UTC instant in milliseconds since 1601.
+std::string LocalText(std::int64_t utcMs) {
+    SYSTEMTIME utc{}, local{};
+    if (!SystemTimeOfMs(utcMs, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) return "?";
+    char text[32];
+    snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", local.wYear, local.wMonth, local.wDay, local.wHour,
+             local.wMinute, local.wSecond);
+    return text;
 }
 
 SYSTEMTIME ToSystem(const ZoneDate& d) {
@@ -144,6 +157,9 @@ BOOL CTimeDateDialog::OnInitDialog() {
     CentreOnDesktop(Hwnd());
     SetCheck(Hwnd(), IDC_TIMEDATE_AUTOSYNC, Settings().s_synctime);
     SetCheck(Hwnd(), IDC_TIMEDATE_12HOUR, Settings().s_play12);
+    // The background run left a large offset alone: shown here, set only when asked.
+    SyncReport large;
+    if (LastLargeClockOffset(&large)) PostMessageW(Hwnd(), kOfferLargeOffset, 0, 0);
     return TRUE;
 }
 
@@ -176,7 +192,7 @@ bool CTimeDateDialog::SetClockFromFields() {
     DWORD error = ERROR_SUCCESS;
     bool ok = TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) != FALSE;
     if (!ok) error = GetLastError();
-    if (ok) ok = CurrentSystemActions().SetSystemClock(utc, &error);
+    if (ok) ok = SetClockAsAllowed(Hwnd(), utc, &error);
     if (!ok) ShowError(Hwnd(), "设置系统时间失败: " + RefusalReason(error), MB_ICONSTOP);
     return ok;
 }
@@ -233,7 +249,7 @@ void CTimeDateDialog::StartSync() {
     HWND dialog = Hwnd();
     try {
         worker_ = std::thread([this, dialog, server] {
-            SystemClockSetter setter;
+            SystemClockSetter setter(dialog);
             const int synced = SyncTimeFromServer(server, setter, TimeClientOptions(), &report_);
             PostMessageW(dialog, kSyncDone, static_cast<WPARAM>(synced), 0);
         });
@@ -253,6 +269,23 @@ void CTimeDateDialog::SyncEnded(bool synced) {
         ShowError(Hwnd(), "已从时间服务器取得时间, 但系统没有设置时钟: " + RefusalReason(report_.clockError),
                   MB_ICONSTOP);
     }
+}
+
+void CTimeDateDialog::OfferLargeOffset() {
+    SyncReport large;
+    if (!LastLargeClockOffset(&large)) return;
+    const std::int64_t now = SystemClockMs();
+    const std::string question = "时间服务器 " + large.host + " 的时间是 " + LocalText(now + large.offsetMs) +
+                                 ",\r\n本机时间是 " + LocalText(now) + ", 相差 " +
+                                 std::to_string(((large.offsetMs < 0 ? -large.offsetMs : large.offsetMs) + 500) / 1000) +
+                                 " 秒.\r\n要将电脑时钟设为时间服务器的时间吗?";
+    if (!AskYesNo(Hwnd(), question)) return;
+    SYSTEMTIME utc{};
+    DWORD error = ERROR_INVALID_PARAMETER;
+    bool ok = SystemTimeOfMs(SystemClockMs() + large.offsetMs, &utc);
+    if (ok) ok = SetClockAsAllowed(Hwnd(), utc, &error);
+    if (!ok) ShowError(Hwnd(), "设置系统时间失败: " + RefusalReason(error), MB_ICONSTOP);
+    FollowClock();
 }
 
 void CTimeDateDialog::OnClose() {
@@ -293,6 +326,9 @@ INT_PTR CTimeDateDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         return TRUE;
     case kSyncDone:
         SyncEnded(wParam != 0);
+        return TRUE;
+    case kOfferLargeOffset:
+        OfferLargeOffset();
         return TRUE;
     case WM_DESTROY:
         KillTimer(Hwnd(), kTimeDateClockTimer);

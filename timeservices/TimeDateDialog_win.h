@@ -47,6 +47,7 @@ private:
     void SyncEnded(bool synced);
     bool SetClockFromFields();
     bool SetChosenZone(int index);
+    void OfferLargeOffset();
 
     CDateTimePicker date_, time_;
     std::vector<TimeZoneEntry> zones_;

@@ -1,6 +1,9 @@
 #include "ui/SystemActions_win.h"
 
 #include <mmsystem.h>
+#include <objbase.h>
+
+#include <vector>
 
 namespace rilo {
 
@@ -153,6 +156,51 @@ bool WindowsSystemActions::SetDynamicTimeZone(const DYNAMIC_TIME_ZONE_INFORMATIO
     lstrcpynW(plain.StandardName, zone.StandardName, ARRAYSIZE(plain.StandardName));
     lstrcpynW(plain.DaylightName, zone.DaylightName, ARRAYSIZE(plain.DaylightName));
     return Done(SetTimeZoneInformation(&plain), error);
+}
+
+bool WindowsSystemActions::HoldsPrivilege(const wchar_t* name) {
+    LUID wanted{};
+    if (!LookupPrivilegeValueW(nullptr, name, &wanted)) return false;
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+    DWORD bytes = 0;
+    GetTokenInformation(token, TokenPrivileges, nullptr, 0, &bytes);
+    std::vector<BYTE> buffer(bytes);
+    bool held = false;
+    if (bytes >= sizeof(TOKEN_PRIVILEGES) &&
+        GetTokenInformation(token, TokenPrivileges, buffer.data(), bytes, &bytes)) {
+        const auto* privileges = reinterpret_cast<const TOKEN_PRIVILEGES*>(buffer.data());
+        for (DWORD i = 0; i < privileges->PrivilegeCount && !held; ++i) {
+            const LUID& luid = privileges->Privileges[i].Luid;
+            held = luid.LowPart == wanted.LowPart && luid.HighPart == wanted.HighPart;
+        }
+    }
+    CloseHandle(token);
+    return held;
+}
+
+bool WindowsSystemActions::RunElevated(HWND owner, const std::wstring& file, const std::wstring& parameters,
+                                       DWORD waitMs, DWORD* exitCode, DWORD* error) {
+    // The shell's execution may go through COM; any thread may ask.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    SHELLEXECUTEINFOW run{};
+    run.cbSize = sizeof run;
+    run.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    run.hwnd = owner;
+    run.lpVerb = L"runas";
+    run.lpFile = file.c_str();
+    run.lpParameters = parameters.c_str();
+    run.nShow = SW_HIDE;
+    bool ok = ShellExecuteExW(&run) != FALSE && run.hProcess;
+    DWORD code = ok ? ERROR_SUCCESS : GetLastError();
+    if (ok) {
+        ok = WaitForSingleObject(run.hProcess, waitMs) == WAIT_OBJECT_0 && GetExitCodeProcess(run.hProcess, exitCode);
+        if (!ok) code = ERROR_TIMEOUT;
+        CloseHandle(run.hProcess);
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+    if (error) *error = code;
+    return ok;
 }
 
 namespace {

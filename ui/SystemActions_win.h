@@ -52,6 +52,15 @@ public:
     // Both enable the privileges the calls need first; false with the system's error number.
     virtual bool SetSystemClock(const SYSTEMTIME& utc, DWORD* error) = 0;
     virtual bool SetDynamicTimeZone(const DYNAMIC_TIME_ZONE_INFORMATION& zone, DWORD* error) = 0;
+
+    // True when the process's token holds the privilege `name` (enabled or not): a standard or
+    // filtered token lacks "SeSystemtimePrivilege".
+    virtual bool HoldsPrivilege(const wchar_t* name) = 0;
+    // ShellExecuteExW of `file` with the verb "runas" (the one elevation prompt), then waits up
+    // to `waitMs` for it to end. False with the system's error number when it did not start
+    // (ERROR_CANCELLED: the user declined) or did not end in time; otherwise its exit status.
+    virtual bool RunElevated(HWND owner, const std::wstring& file, const std::wstring& parameters, DWORD waitMs,
+                             DWORD* exitCode, DWORD* error) = 0;
 };
 
 // The real system calls.
@@ -76,6 +85,9 @@ public:
     bool SetTimeZone(const TIME_ZONE_INFORMATION& zone, DWORD* error) override;
     bool SetSystemClock(const SYSTEMTIME& utc, DWORD* error) override;
     bool SetDynamicTimeZone(const DYNAMIC_TIME_ZONE_INFORMATION& zone, DWORD* error) override;
+    bool HoldsPrivilege(const wchar_t* name) override;
+    bool RunElevated(HWND owner, const std::wstring& file, const std::wstring& parameters, DWORD waitMs,
+                     DWORD* exitCode, DWORD* error) override;
 };
 
 // Never null: the real system actions unless set otherwise (nullptr restores them).

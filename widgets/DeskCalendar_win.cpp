@@ -296,6 +296,11 @@ void CDeskCalendarWnd::OnCommand(int id) {
     }
 }
 
+void CDeskCalendarWnd::StorePosition() {
+    // Its own show state, not the mini clock's setting.
+    WriteProfilePosition(Hwnd(), environment_.profilePath, kProfileDeskPos, hidden_ ? SW_HIDE : SW_SHOW);
+}
+
 LRESULT CDeskCalendarWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     switch (message) {
@@ -343,8 +348,7 @@ LRESULT CDeskCalendarWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_DESTROY:
         ::KillTimer(Hwnd(), kDeskDateTimer);
-        // Its own show state, not the mini clock's setting.
-        WriteProfilePosition(Hwnd(), environment_.profilePath, kProfileDeskPos, hidden_ ? SW_HIDE : SW_SHOW);
+        StorePosition();
         break;
     default:
         break;

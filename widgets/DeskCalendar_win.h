@@ -58,6 +58,8 @@ public:
     void Compose(HDC target);
 
     int SetDeskTransparency(int level);
+    // Writes "DeskPos" with the place and show state the window has now.
+    void StorePosition();
     // Skin and transparency as stored by anyone.
     void OnSettingsChanged(const SettingsRecord& before, const SettingsRecord& after) override;
     // Festivals and reminders as stored by anyone.

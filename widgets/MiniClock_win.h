@@ -60,6 +60,8 @@ public:
     POINT DigitBox() const { return digitBox_; }
     SIZE FaceSize() const { return faceSize_; }
     bool AlwaysOnTop() const { return alwaysOnTop_; }
+    // Writes "ClockPos" with the place the window has now.
+    void StorePosition();
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -71,7 +73,6 @@ private:
     void OnCommand(int id);
     void ShowContextMenu(POINT client);
     void ChooseHandColour(std::int32_t& setting, COLORREF& colour);
-    void StorePosition();
     void RestorePosition();
 
     MiniClockEnvironment environment_;

@@ -65,4 +65,12 @@ steps_timeservices() {
     hidden '错误提示' || fail "应用 without an edit reported a failure"
     close_time_dialog
     echo "ok: 应用 stores the 12-hour box ($before -> $(setting s_play12))"
+
+    # The copy that sets the clock for a process without the right: a command line that is not
+    # sound ends it at once with ERROR_INVALID_PARAMETER, and it does nothing else.
+    local status=0
+    timeout 60 "$E2E_WINE_RUN" "$E2E_WORK/RiloCalendar.exe" /settime 12x >/dev/null 2>&1 || status=$?
+    [ "$status" = 87 ] || fail "RiloCalendar.exe /settime 12x ended with status $status, not 87"
+    visible "$MAIN_TITLE" || fail "the running program went when the clock-setting copy ran"
+    echo "ok: the clock-setting copy refuses an unsound command line with status 87"
 }

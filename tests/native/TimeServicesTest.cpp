@@ -16,6 +16,7 @@
 #include "base/Socket.h"
 #include "base/TextCodec.h"
 #include "timeservices/BackgroundSync.h"
+#include "timeservices/ClockCommand.h"
 #include "timeservices/NetworkTime.h"
 #include "timeservices/SpeechWords.h"
 #include "timeservices/TimeZones.h"
@@ -799,6 +800,70 @@ TEST(TimeZonesTest, TextsAreCutToTheirFieldsWithoutHalfACharacter) {
     EXPECT_EQ(zone.standardName.size(), 98u);
     EXPECT_EQ(zone.daylightName, "Daylight");
     EXPECT_EQ(GbkToUtf8(zone.displayName).find("\xEF\xBF\xBD"), std::string::npos) << "no broken character";
+}
+
+TEST(SetTimeCommandTest, OnlyTheSwitchWithOneOffsetWithinACenturyIsRead) {
+    const std::int64_t century = kLargestClockShiftMs;
+    const struct {
+        std::string line;
+        bool asks;  // the copy is the elevated one, sound or not
+        bool read;
+        std::int64_t offset;
+    } cases[] = {
+        {SetTimeCommandLine(1234), true, true, 1234},
+        {SetTimeCommandLine(-3600000), true, true, -3600000},
+        {"  /settime   +42  ", true, true, 42},
+        {SetTimeCommandLine(century), true, true, century},
+        {SetTimeCommandLine(-century), true, true, -century},
+        {SetTimeCommandLine(century + 1), true, false, 0},
+        {"/settime 99999999999999999999999", true, false, 0},  // would overflow 64 bits
+        {"/settime", true, false, 0},
+        {"/settime -", true, false, 0},
+        {"/settime 12 34", true, false, 0},
+        {"/settime 12;calc", true, false, 0},
+        {"/settime 0x10", true, false, 0},
+        {"/settime 1e3", true, false, 0},
+        {"/settimex 5", false, false, 0},
+        {"/SETTIME 5", false, false, 0},
+        {"", false, false, 0},
+        {"/other /settime 5", false, false, 0},
+    };
+    for (const auto& c : cases) {
+        std::int64_t offset = 0;
+        EXPECT_EQ(IsSetTimeCommandLine(c.line), c.asks) << c.line;
+        EXPECT_EQ(ParseSetTimeCommandLine(c.line, &offset), c.read) << c.line;
+        if (c.read) EXPECT_EQ(offset, c.offset) << c.line;
+    }
+}
+
+TEST(SetTimeCommandTest, AnOffsetLeftAloneIsToldAtMostOnceADay) {
+    const TimeValue day = kClockOffsetTellInterval, now = 1800000000;
+    const struct {
+        SyncOutcome outcome;
+        std::int64_t offsetMs;
+        TimeValue lastTold;
+        bool told;
+    } cases[] = {
+        {SyncOutcome::TooFar, 3600000, 0, true},
+        {SyncOutcome::ClockRefused, -6000, 0, true},
+        {SyncOutcome::ClockRefused, 5000, 0, false},  // ordinary drift
+        {SyncOutcome::ClockRefused, -5000, 0, false},
+        {SyncOutcome::Synced, 600000, 0, false},      // set: nothing left to tell
+        {SyncOutcome::NoReply, 0, 0, false},
+        {SyncOutcome::TooFar, 3600000, now - day + 1, false},
+        {SyncOutcome::TooFar, 3600000, now - day, true},
+        {SyncOutcome::TooFar, 3600000, now + day, true},  // told "later": the clock was put back
+    };
+    for (const auto& c : cases) {
+        SyncReport report;
+        report.outcome = c.outcome;
+        report.offsetMs = c.offsetMs;
+        EXPECT_EQ(ShouldTellClockOffset(report, now, c.lastTold), c.told)
+            << static_cast<int>(c.outcome) << " " << c.offsetMs << " " << c.lastTold;
+    }
+    SyncReport slow;
+    slow.offsetMs = 61400;
+    EXPECT_EQ(ClockOffsetBalloonText(slow), "电脑时钟比时间服务器慢61秒, 请在[时间日期设置]中同步时间");
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ class RecordingSystemActions : public WindowsSystemActions {
 public:
     struct Call {
         std::string what;    // "open", "sound", "stop", "exit", "lock", "restart", "privilege", "clock", "zone",
-                             // "utc clock", "dynamic zone"
+                             // "utc clock", "dynamic zone",
+                             // "holds", "elevated" (the file and its parameters)
         std::wstring text;   // the file, program or sound
         unsigned long value; // show command, flags, on/off
     };
@@ -65,6 +66,20 @@ public:
         if (error) *error = fail ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
         return !fail;
     }
+    bool HoldsPrivilege(const wchar_t* name) override {
+        calls.push_back({"holds", name, 0});
+        return holdsPrivileges;
+    }
+    bool RunElevated(HWND, const std::wstring& file, const std::wstring& parameters, DWORD, DWORD* exitCode,
+                     DWORD* error) override {
+        calls.push_back({"elevated", file + L" " + parameters, 0});
+        *exitCode = elevatedExit;
+        if (error) *error = fail ? ERROR_CANCELLED : ERROR_SUCCESS;
+        return !fail;
+    }
+    bool holdsPrivileges = true;  // as the process under Wine does
+    DWORD elevatedExit = 0;       // the elevated copy's status
+
     std::vector<SYSTEMTIME> utcClocks;                        // every SetSystemClock, whole
     std::vector<DYNAMIC_TIME_ZONE_INFORMATION> dynamicZones;  // every SetDynamicTimeZone, whole
 

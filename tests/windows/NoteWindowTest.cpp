@@ -397,6 +397,51 @@ TEST_F(NoteWindowTest, AnEmptyOrDamagedBodyNameGetsANewFileInTheMemoDirectory) {
     EXPECT_TRUE(fs::exists(fs::path(directory_) / "RiloCalendar.dll"));
 }
 
+TEST_F(NoteWindowTest, ABodyThatDoesNotLoadWholeIsToldKeptAndEditsGoToANewFile) {
+    const std::string cutShort(kBoldBody, sizeof kBoldBody / 2);  // as an older release left one
+    const struct {
+        const char* what;
+        std::string body;
+        bool lockedOpen;  // held by another program that shares nothing, as a backup tool does
+    } cases[] = {{"cut short", cutShort, false}, {"held open", kBoldBody, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts_.asked.clear();
+        const std::int32_t id = StoredNote("坏", {50, 60, 350, 310}, 1, c.body);
+        const std::string old = FindNote(id)->bodyFile;
+        HANDLE lock = INVALID_HANDLE_VALUE;
+        if (c.lockedOpen) {
+            lock = CreateFileW((MemoDir() / old).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+        }
+        HWND note = Open(id);
+        EXPECT_EQ(prompts_.asked.size(), 1u);
+        const std::string told = prompts_.asked.empty() ? "<nothing told>" : prompts_.asked[0].text;
+        EXPECT_EQ(told.rfind("便签内容无法读取: ", 0), 0u) << told;
+        EXPECT_FALSE(Note()->Editing());
+        EXPECT_NE(SendMessageW(Body(), EM_GETOPTIONS, 0, 0) & ECO_READONLY, 0);
+        Click(note, IDC_NOTE_EDITSAVE);
+        Type(Body(), L"typed");
+        Click(note, IDC_NOTE_EDITSAVE);
+        EXPECT_LE(prompts_.asked.size(), 1u) << prompts_.asked.back().text;
+        if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+        EXPECT_EQ(BodyFile(old), c.body);
+        const std::string now = FindNote(id)->bodyFile;
+        EXPECT_NE(now, old);
+        SqlTable t;
+        ASSERT_TRUE(QueryTable("SELECT m_rtf FROM memo WHERE m_id = ?", {id}, &t));
+        EXPECT_EQ(t.Text(0, 0), now);
+        EXPECT_NE(BodyFile(now).find("typed"), std::string::npos);
+        // From then on the new file is the note's own and is saved over as usual.
+        Click(note, IDC_NOTE_EDITSAVE);
+        Type(Body(), L"more");
+        Click(note, IDC_NOTE_EDITSAVE);
+        EXPECT_EQ(FindNote(id)->bodyFile, now);
+        EXPECT_NE(BodyFile(now).find("more"), std::string::npos);
+        DestroyWindow(note);
+    }
+}
+
 TEST_F(NoteWindowTest, TheBodyAnswersTheRightButtonAndTab) {
     const std::int32_t id = StoredNote("看", {50, 60, 350, 310}, 1, kBoldBody);
     HWND note = Open(id);

@@ -5,16 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <filesystem>
 
+#include "base/ProfileKeys.h"
 #include "hook/test/StandInProcess.h"
+#include "notes/NoteDialog_win.h"
+#include "notes/Notes.h"
+#include "reminders/AlarmWindow_win.h"
+#include "reminders/Reminders.h"
 #include "resources/resource.h"
+#include "shell/CalendarApp_win.h"
 #include "shell/ClockHook_win.h"
 #include "shell/HostFrame_win.h"
 #include "shell/MainDialog_win.h"
+#include "shell/ProgramPaths_win.h"
 #include "shell/SettingsEffects_win.h"
 #include "store/Settings.h"
 #include "tests/support/DibCanvas_win.h"
@@ -22,6 +30,7 @@
 #include "tests/support/TestFiles.h"
 #include "ui/Prompts_win.h"
 #include "ui/SystemActions_win.h"
+#include "widgets/DesktopWidget_win.h"
 #include "ui/WideText_win.h"
 
 namespace rilo {
@@ -51,6 +60,16 @@ public:
     bool WriteRegistryText(HKEY, const std::wstring&, const std::wstring&, const std::wstring&, DWORD*) override {
         ADD_FAILURE() << "the main window writes no registry value";
         return false;
+    }
+    // Runs as a computer action (log off, restart, shut down) is asked of the system.
+    std::function<void()> onPower;
+    bool ExitWindowsSession(UINT flags, DWORD* error) override {
+        if (onPower) onPower();
+        return test::RecordingSystemActions::ExitWindowsSession(flags, error);
+    }
+    bool RestartComputer(DWORD* error) override {
+        if (onPower) onPower();
+        return test::RecordingSystemActions::RestartComputer(error);
     }
     bool NotifyIcon(DWORD message, NOTIFYICONDATAW* data) override {
         EXPECT_EQ(data->uID, kTrayIconId);
@@ -528,6 +547,116 @@ TEST_F(ShellMainWindowTest, HistoryLooksForItsDataBesideTheProgramNotInTheCurren
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(Count("历史上今天的数据不存在, 请去[Rilo页面]下载, 或者联系作者"), 1);
     SetCurrentDirectoryW(previous);
+}
+
+}  // namespace
+}  // namespace rilo
+
+namespace rilo {
+namespace {
+
+BOOL CALLBACK DestroyNote(HWND window, LPARAM) {
+    if (dynamic_cast<CNoteDialog*>(CDialog::FromHandle(window))) DestroyWindow(window);
+    return TRUE;
+}
+
+// The end of the session with notes being typed into, saved into a scratch database and memo
+// directory.
+class ShellEndSessionTest : public ShellMainWindowTest {
+protected:
+    void SetUp() override {
+        ShellMainWindowTest::SetUp();
+        LoadLibraryW(L"riched20.dll");
+        FreeNotes();
+        directory_ = std::filesystem::u8path(db_.dir().path()).wstring() + L"\\";
+    }
+    void TearDown() override {
+        EnumThreadWindows(GetCurrentThreadId(), DestroyNote, 0);
+        FreeNotes();
+        ShellMainWindowTest::TearDown();
+    }
+    // A new note in editing with `text` typed into it.
+    CNoteDialog* TypedNote(const std::wstring& text) {
+        CNoteDialog* note = CNoteDialog::Open(kNewNoteId, {directory_, nullptr});
+        EXPECT_NE(note, nullptr);
+        if (!note) return nullptr;
+        HWND body = GetDlgItem(note->Hwnd(), IDC_NOTE_BODY);
+        for (wchar_t c : text) SendMessageW(body, WM_CHAR, c, 1);
+        return note;
+    }
+    // The saved body of the note, "" while it has none.
+    std::string SavedBody(const CNoteDialog* note) {
+        if (!note->Record()) return "";
+        const auto path = NoteBodyPath(std::filesystem::path(directory_), note->Record()->bodyFile);
+        return std::filesystem::exists(path) ? db_.dir().Read("memo/" + note->Record()->bodyFile) : "";
+    }
+
+    test::MainDatabaseFixture db_;
+    std::wstring directory_;
+};
+
+TEST_F(ShellEndSessionTest, TheSessionsEndSavesTypedNotesAndTheDesktopCalendarsPlace) {
+    HWND hwnd = Make();
+    CDeskCalendarWnd* desk = Main().DeskCalendar();
+    ASSERT_NE(desk, nullptr);
+    SetWindowPos(desk->Hwnd(), nullptr, 333, 222, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Whatever was stored before goes: only the session's end can store the place now.
+    WritePrivateProfileStringW(kProfileSection, kProfileDeskPos, nullptr, ProfilePath().c_str());
+    CNoteDialog* note = TypedNote(L"typed before log off");
+    ASSERT_NE(note, nullptr);
+
+    EXPECT_EQ(SendMessageW(hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    EXPECT_NE(SavedBody(note).find("typed before log off"), std::string::npos);
+    WindowPositionFields place;
+    ASSERT_TRUE(ReadProfilePosition(ProfilePath(), kProfileDeskPos, &place));
+    EXPECT_EQ(place.left, 333);
+    EXPECT_EQ(place.top, 222);
+    EXPECT_TRUE(actions.messages.empty());
+
+    // Typed again after the question: the end itself keeps that too, and the run ends.
+    SendMessageW(note->Hwnd(), WM_COMMAND, IDC_NOTE_EDITSAVE, 0);
+    HWND body = GetDlgItem(note->Hwnd(), IDC_NOTE_BODY);
+    for (wchar_t c : std::wstring(L"late ")) SendMessageW(body, WM_CHAR, c, 1);
+    SendMessageW(hwnd, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_NE(SavedBody(note).find("late "), std::string::npos);
+    EXPECT_FALSE(IsWindow(hwnd));
+}
+
+TEST_F(ShellEndSessionTest, AnEndThatDoesNotComeChangesNothing) {
+    HWND hwnd = Make();
+    CNoteDialog* note = TypedNote(L"kept in editing");
+    ASSERT_NE(note, nullptr);
+    SendMessageW(hwnd, WM_ENDSESSION, FALSE, 0);
+    EXPECT_TRUE(IsWindow(hwnd));
+    EXPECT_TRUE(note->Editing());
+    EXPECT_EQ(note->Record(), nullptr);
+}
+
+TEST_F(ShellEndSessionTest, AReminderEndingTheSessionSavesTheNotesBeforeItActs) {
+    HWND hwnd = Make();
+    actions.answer = IDYES;
+    const struct {
+        std::uint8_t action;
+        const char* call;
+    } cases[] = {{kActionLogOff, "exit"}, {kActionRestart, "restart"}, {kActionShutDown, "exit"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call + std::to_string(c.action));
+        CNoteDialog* note = TypedNote(L"typed " + std::to_wstring(c.action));
+        ASSERT_NE(note, nullptr);
+        std::string atAction = "<no action>";
+        actions.onPower = [&] { atAction = SavedBody(note); };
+        actions.calls.clear();
+        CAlarmFiring firing;
+        firing.SetOwner(hwnd);
+        ReminderRecord reminder;
+        reminder.action = c.action;
+        reminder.confirm = 1;
+        firing.Fire(reminder, false);
+        EXPECT_EQ(actions.Of(c.call).size(), 1u);
+        EXPECT_NE(atAction.find("typed " + std::to_string(c.action)), std::string::npos) << atAction;
+        actions.onPower = nullptr;
+        DestroyWindow(note->Hwnd());
+    }
 }
 
 }  // namespace

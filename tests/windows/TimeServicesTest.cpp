@@ -28,6 +28,7 @@
 #include "tests/support/RecordingActions_win.h"
 #include "tests/support/RecordingPrompts_win.h"
 #include "tests/support/TestFiles.h"
+#include "timeservices/ClockCommand.h"
 #include "timeservices/NetworkTime.h"
 #include "timeservices/SpeakingClock_win.h"
 #include "timeservices/SpeechWords.h"
@@ -138,6 +139,28 @@ private:
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
+
+// The user sets the dialog's time field to `t` (the picker tells its dialog so).
+void EditTime(HWND dialog, PickerTime t) {
+    HWND picker = GetDlgItem(dialog, IDC_TIMEDATE_TIME);
+    CDateTimePicker time;
+    time.Attach(picker);
+    ASSERT_TRUE(time.SetTime(t));
+    NMDATETIMECHANGE change{};
+    change.nmhdr = {picker, IDC_TIMEDATE_TIME, static_cast<UINT>(DTN_DATETIMECHANGE)};
+    change.dwFlags = GDT_VALID;
+    DateTime_GetSystemtime(picker, &change.st);
+    SendMessageW(dialog, WM_NOTIFY, IDC_TIMEDATE_TIME, reinterpret_cast<LPARAM>(&change));
+}
+
+// The elevated copy's command line of a recorded "elevated" call, after the program's path.
+std::string ElevatedArguments(const test::RecordingSystemActions::Call& call) {
+    wchar_t self[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring file = self;
+    if (call.text.compare(0, file.size(), file) != 0) return "<not this program: " + Gbk(call.text) + ">";
+    return Gbk(call.text.substr(file.size()));
+}
 
 class TimeDateDialogTest : public ::testing::Test {
 protected:
@@ -265,15 +288,10 @@ TEST_F(TimeDateDialogTest, EditedTimeHoldsUntilApplyThenSetsTheClockAndRefusalIs
         EXPECT_TRUE(actions_.utcClocks.empty());
         EXPECT_FALSE(d.Holding());
 
-        // The user sets 03:04:05 (the picker tells its dialog so).
+        // The user sets 03:04:05.
+        EditTime(dialog, {3, 4, 5});
         CDateTimePicker time;
         time.Attach(picker);
-        ASSERT_TRUE(time.SetTime({3, 4, 5}));
-        NMDATETIMECHANGE change{};
-        change.nmhdr = {picker, IDC_TIMEDATE_TIME, static_cast<UINT>(DTN_DATETIMECHANGE)};
-        change.dwFlags = GDT_VALID;
-        DateTime_GetSystemtime(picker, &change.st);
-        SendMessageW(dialog, WM_NOTIFY, IDC_TIMEDATE_TIME, reinterpret_cast<LPARAM>(&change));
         // Two ticks of the dialog's clock later the field still shows it.
         const DWORD start = GetTickCount();
         PumpUntil([&] { return GetTickCount() - start > 2100; }, 3000);
@@ -340,7 +358,171 @@ TEST_F(TimeDateDialogTest, SynchronisesWithTheChosenServerAndRefusesToCloseMeanw
     EXPECT_EQ(server.answered, 2);
 }
 
+TEST_F(TimeDateDialogTest, WithoutTheRightApplyAndSyncAskTheProgramsElevatedCopy) {
+    actions_.holdsPrivileges = false;
+    HourAheadServer server;
+    BuildTimeServers(server.Name());
+    Run(ID_MENU_TIMEDATE, [&](HWND dialog, CTimeDateDialog& d) {
+        EditTime(dialog, {3, 4, 5});
+        Click(dialog, IDC_TIMEDATE_APPLY);
+        EXPECT_TRUE(actions_.utcClocks.empty()) << "never set by the process without the right";
+        ASSERT_EQ(actions_.Of("elevated").size(), 1u);
+        const std::string arguments = ElevatedArguments(actions_.Of("elevated")[0]);
+        EXPECT_TRUE(prompts_.asked.empty());
+        // The copy run with those arguments (and the right) sets the time the user gave.
+        actions_.holdsPrivileges = true;
+        EXPECT_EQ(RunSetTimeCommand(arguments), static_cast<DWORD>(ERROR_SUCCESS)) << arguments;
+        ASSERT_EQ(actions_.utcClocks.size(), 1u) << arguments;
+        const SYSTEMTIME& utc = actions_.utcClocks[0];
+        EXPECT_NEAR(utc.wHour * 3600 + utc.wMinute * 60 + utc.wSecond, 19 * 3600 + 4 * 60 + 5, 2) << arguments;
+        actions_.holdsPrivileges = false;
+        actions_.utcClocks.clear();
+
+        // The user declines the elevation: told, nothing set.
+        actions_.elevatedExit = ERROR_CANCELLED;
+        EditTime(dialog, {3, 4, 5});
+        Click(dialog, IDC_TIMEDATE_APPLY);
+        ASSERT_EQ(prompts_.asked.size(), 1u);
+        EXPECT_EQ(prompts_.asked[0].text.rfind("设置系统时间失败: ", 0), 0u) << prompts_.asked[0].text;
+        actions_.elevatedExit = ERROR_SUCCESS;
+
+        // The synchronisation asks the same copy, by the server's offset.
+        Click(dialog, IDC_TIMEDATE_SYNCNOW);
+        ASSERT_TRUE(PumpUntil([&] { return ItemText(dialog, IDC_TIMEDATE_SYNCNOW) == "系统同步时间成功"; }));
+        ASSERT_EQ(actions_.Of("elevated").size(), 3u);
+        std::int64_t offset = 0;
+        EXPECT_TRUE(ParseSetTimeCommandLine(ElevatedArguments(actions_.Of("elevated")[2]), &offset));
+        EXPECT_NEAR(static_cast<double>(offset), 3600000.0, 2000.0);
+        EXPECT_TRUE(actions_.utcClocks.empty());
+        ASSERT_TRUE(PumpUntil([&] { return !d.Synchronising(); }));
+        Click(dialog, IDC_TIMEDATE_CLOSE);
+    });
+}
+
+TEST(SetTimeCopyTest, TheTokenCheckFindsTheRightToSetTheClockWhereTheProcessHoldsIt) {
+    WindowsSystemActions system;
+    EXPECT_TRUE(system.HoldsPrivilege(L"SeSystemtimePrivilege")) << "a process under Wine holds it";
+    EXPECT_TRUE(system.HoldsPrivilege(L"SeShutdownPrivilege"));
+    EXPECT_FALSE(system.HoldsPrivilege(L"SeNoSuchPrivilege"));
+}
+
+TEST(SetTimeCopyTest, MovesTheClockByAnOffsetItHasCheckedAndDoesNothingElse) {
+    test::RecordingSystemActions actions;
+    SetSystemActions(&actions);
+    const struct {
+        std::string line;
+        DWORD status;
+        bool set;
+    } cases[] = {
+        {SetTimeCommandLine(60000), ERROR_SUCCESS, true},
+        {SetTimeCommandLine(-90061000), ERROR_SUCCESS, true},
+        {"/settime 60000 /other", ERROR_INVALID_PARAMETER, false},
+        {"/settime abc", ERROR_INVALID_PARAMETER, false},
+        {SetTimeCommandLine(kLargestClockShiftMs), ERROR_INVALID_PARAMETER, false},  // beyond 2099
+    };
+    for (const auto& c : cases) {
+        actions.utcClocks.clear();
+        const std::time_t wanted = std::time(nullptr) + (c.set ? std::stoll(c.line.substr(9)) / 1000 : 0);
+        EXPECT_EQ(RunSetTimeCommand(c.line), c.status) << c.line;
+        ASSERT_EQ(actions.utcClocks.size(), c.set ? 1u : 0u) << c.line;
+        if (!c.set) continue;
+        std::tm expected{};
+        gmtime_s(&expected, &wanted);
+        const SYSTEMTIME& utc = actions.utcClocks[0];
+        EXPECT_EQ(utc.wDay, expected.tm_mday) << c.line;
+        EXPECT_NEAR(utc.wHour * 3600 + utc.wMinute * 60 + utc.wSecond,
+                    expected.tm_hour * 3600 + expected.tm_min * 60 + expected.tm_sec, 2)
+            << c.line;
+    }
+    // The system's refusal is the copy's status.
+    actions.fail = true;
+    EXPECT_EQ(RunSetTimeCommand(SetTimeCommandLine(1000)), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    SetSystemActions(nullptr);
+}
+
 // ---- the background synchronisation ---------------------------------------------------------
+
+// The balloons of the tray icon, whole.
+class BalloonActions : public test::RecordingSystemActions {
+public:
+    std::vector<NOTIFYICONDATAW> balloons;
+    bool NotifyIcon(DWORD message, NOTIFYICONDATAW* data) override {
+        if (message == NIM_MODIFY && (data->uFlags & NIF_INFO)) balloons.push_back(*data);
+        return test::RecordingSystemActions::NotifyIcon(message, data);
+    }
+};
+
+// A run that believes no time: the last report then holds no large offset.
+void ForgetLargeOffset() {
+    BuildTimeServers("127.0.0.1:1");
+    StartBackgroundTimeSync(nullptr, 0);
+    EXPECT_TRUE(BackgroundSync().Wait(15000));
+    BuildTimeServers("");
+}
+
+TEST(BackgroundTimeSyncTest, WithoutTheRightItOnlyMeasuresAndTellsOnceADay) {
+    BalloonActions actions;
+    actions.holdsPrivileges = false;
+    SetSystemActions(&actions);
+    HWND tray = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(tray, nullptr);
+    // A few seconds off is a clock's drift; a minute is told, once: the same day stays silent.
+    for (const std::int64_t ahead : {2, 60, 60}) {
+        HourAheadServer server(ahead);
+        BuildTimeServers(server.Name());
+        StartBackgroundTimeSync(tray, 77);
+        ASSERT_TRUE(BackgroundSync().Wait(10000)) << ahead;
+    }
+    EXPECT_TRUE(actions.utcClocks.empty());
+    EXPECT_TRUE(actions.Of("elevated").empty()) << "no elevation prompt unasked";
+    ASSERT_EQ(actions.balloons.size(), 1u);
+    EXPECT_EQ(actions.balloons[0].hWnd, tray);
+    EXPECT_EQ(actions.balloons[0].uID, 77u);
+    // The server counts whole seconds: a minute ahead is told as 59 or 60 seconds.
+    SyncReport measured;
+    const std::string told = Gbk(actions.balloons[0].szInfo);
+    measured.offsetMs = 60000;
+    const std::string sixty = ClockOffsetBalloonText(measured);
+    measured.offsetMs = 59000;
+    EXPECT_TRUE(told == sixty || told == ClockOffsetBalloonText(measured)) << told;
+    DestroyWindow(tray);
+    SetSystemActions(nullptr);
+}
+
+TEST_F(TimeDateDialogTest, ALargeOffsetLeftAloneIsShownWithBothTimesAndSetOnlyWhenAsked) {
+    for (const int answer : {IDNO, IDYES}) {
+        {
+            HourAheadServer server;
+            BuildTimeServers(server.Name());
+            StartBackgroundTimeSync(nullptr, 0);
+            ASSERT_TRUE(BackgroundSync().Wait(10000));
+        }
+        SyncReport large;
+        ASSERT_TRUE(LastLargeClockOffset(&large));
+        ASSERT_TRUE(actions_.utcClocks.empty());
+        prompts_.asked.clear();
+        prompts_.answer = answer;
+        Run(ID_MENU_TIMEDATE, [&](HWND dialog, CTimeDateDialog&) {
+            ASSERT_TRUE(PumpUntil([&] { return !prompts_.asked.empty(); }));
+            Click(dialog, IDC_TIMEDATE_CLOSE);
+        });
+        ASSERT_EQ(prompts_.asked.size(), 1u);
+        const std::string& text = prompts_.asked[0].text;
+        EXPECT_NE(text.find("的时间是 "), std::string::npos) << text;
+        EXPECT_NE(text.find("本机时间是 "), std::string::npos) << text;
+        // The server counts whole seconds: an hour ahead is 3599 or 3600 seconds.
+        EXPECT_TRUE(text.find("相差 3600 秒") != std::string::npos || text.find("相差 3599 秒") != std::string::npos)
+            << text;
+        ASSERT_EQ(actions_.utcClocks.size(), answer == IDYES ? 1u : 0u);
+    }
+    const std::time_t ahead = std::time(nullptr) + 3600;
+    std::tm expected{};
+    gmtime_s(&expected, &ahead);
+    EXPECT_NEAR(actions_.utcClocks[0].wHour * 60 + actions_.utcClocks[0].wMinute,
+                expected.tm_hour * 60 + expected.tm_min, 1);
+    ForgetLargeOffset();
+}
+
 
 TEST(BackgroundTimeSyncTest, MovesTheClockALittleButAnHourOffIsOnlyMeasured) {
     test::RecordingSystemActions actions;
@@ -354,7 +536,7 @@ TEST(BackgroundTimeSyncTest, MovesTheClockALittleButAnHourOffIsOnlyMeasured) {
         actions.utcClocks.clear();
         HourAheadServer server(r.ahead);
         BuildTimeServers(server.Name());
-        StartBackgroundTimeSync();
+        StartBackgroundTimeSync(nullptr, 0);
         BuildTimeServers("");  // the run keeps the list it started with
         ASSERT_TRUE(BackgroundSync().Wait(10000)) << r.name;
         EXPECT_EQ(actions.utcClocks.size(), r.clocksSet) << r.name;
@@ -365,6 +547,7 @@ TEST(BackgroundTimeSyncTest, MovesTheClockALittleButAnHourOffIsOnlyMeasured) {
             EXPECT_EQ(report.host, server.Name()) << r.name;
         }
     }
+    ForgetLargeOffset();
     SetSystemActions(nullptr);
 }
 
