@@ -21,7 +21,9 @@ const COLORREF kTitleColour = RGB(0, 0, 255);
 }  // namespace
 
 CHistoryDialog::CHistoryDialog(std::wstring programDirectory, HWND parent)
-    : CDialog(IDD_HISTORY, parent), path_(std::move(programDirectory) + Wide(kHistoryFileName)) {}
+    : CDialog(IDD_HISTORY, parent), path_(std::move(programDirectory) + Wide(kHistoryFileName)) {
+    LoadRichEditClasses();
+}
 
 BOOL CHistoryDialog::OnInitDialog() {
     std::tm today{};

@@ -1,7 +1,5 @@
 #include "monthview/BackgroundPicture_win.h"
 
-#include <gdiplus.h>
-
 #include <vector>
 
 #include "base/TextCodec.h"
@@ -38,12 +36,7 @@ bool CBackgroundPicture::Load(const std::wstring& path) {
     if (!FileIsReadable(path)) return false;
     // A file that exists but does not decode leaves the picture on with nothing to draw.
     bitmap_.reset();
-    if (!GdiplusSession::Running()) return true;
-    Gdiplus::Bitmap image(path.c_str());
-    HBITMAP decoded = nullptr;
-    if (image.GetLastStatus() == Gdiplus::Ok && image.GetHBITMAP(Gdiplus::Color(255, 255, 255), &decoded) == Gdiplus::Ok) {
-        bitmap_.reset(decoded);
-    }
+    bitmap_.reset(DecodePicture(path, RGB(255, 255, 255)));
     return true;
 }
 

@@ -87,7 +87,9 @@ CNoteDialog::CNoteDialog(std::int32_t noteId, NoteWindowEnvironment environment)
       requestedId_(noteId),
       environment_(std::move(environment)),
       footerFont_(PointFont(9, Wide("宋体").c_str())),
-      body_(*this) {}
+      body_(*this) {
+    LoadRichEditClasses();
+}
 
 CNoteDialog::~CNoteDialog() = default;
 

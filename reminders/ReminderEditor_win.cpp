@@ -97,11 +97,6 @@ std::wstring ProgramFolder() {
     return cut == std::wstring::npos ? std::wstring() : folder.substr(0, cut + 1);
 }
 
-void LoadRichEdit() {
-    static const HMODULE module = LoadLibraryW(L"riched20.dll");
-    (void)module;
-}
-
 }  // namespace
 
 CReminderEditor::CReminderEditor(HWND owner, const ReminderRecord* record)
@@ -111,7 +106,7 @@ CReminderEditor::CReminderEditor(HWND owner, const ReminderRecord* record)
       bodyPage_(IDD_REMINDER_PAGE_BODY, [this](int id, int code, HWND) { return OnPageCommand(id, code); }),
       datePage_(IDD_REMINDER_PAGE_DATE, [this](int id, int code, HWND) { return OnPageCommand(id, code); }),
       extraPage_(IDD_REMINDER_PAGE_EXTRA, [this](int id, int code, HWND) { return OnPageCommand(id, code); }) {
-    LoadRichEdit();
+    LoadRichEditClasses();
 }
 
 void CReminderEditor::OwnItself() { ownsItself_ = true; }

@@ -58,9 +58,7 @@ bool CCalendarApp::InitInstance() {
     socketsStarted_ = WSAStartup(MAKEWORD(2, 0), &wsa) == 0;
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
     InitCommonControlsEx(&controls);
-    LoadLibraryW(L"riched20.dll");  // the rich edit classes of the note and history windows
-    gdiplus_.emplace();
-    MarkStart("sockets, controls, rich edit, GDI+");
+    MarkStart("sockets and controls");
 
     const std::wstring databasePath = ProgramDirectory() + L"RiloCalendar.dll";
     if (!OpenDatabase(Utf8Path(databasePath))) {
@@ -107,7 +105,7 @@ int CCalendarApp::ExitInstance() {
         FreeCollections();
         CloseDatabase();
         if (socketsStarted_) WSACleanup();
-        gdiplus_.reset();  // every window is gone by now
+        EndPictureDecoding();  // every window is gone by now
         CurrentClockHook().UnHook();
         PostMessageW(HWND_BROADCAST, WM_WININICHANGE, 0, 0);
     }

@@ -25,7 +25,6 @@ public:
 private:
     bool secondCopy_ = false;
     bool socketsStarted_ = false;
-    std::optional<GdiplusSession> gdiplus_;  // the month view's background pictures
     HANDLE mutex_ = nullptr;  // lives as long as the process
 };
 

@@ -140,8 +140,6 @@ BOOL CMainDialog::OnInitDialog() {
     if (HWND placeholder = Item(IDC_MAIN_PLACEHOLDER)) {
         SetWindowPos(placeholder, nullptr, 6, 27, 526, 402, SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    frame_.Load();
-    CreateButtons();
     SendMessageW(Hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
     SendMessageW(Hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
     SetWindowTextW(Hwnd(), frame_.Title().c_str());
@@ -155,7 +153,7 @@ BOOL CMainDialog::OnInitDialog() {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     GetWindowPlacement(Hwnd(), &placement_);
 
-    MarkStart("frame and buttons");
+    MarkStart("placed");
     if (CAlarmFiring* alarms = ProgramAlarmFiring()) alarms->SetOwner(Hwnd());
     SetTimer(Hwnd(), kClockTimer, 1000, nullptr);
     SetTimer(Hwnd(), kLunarTimer, 5000, nullptr);
@@ -198,8 +196,12 @@ void CMainDialog::FinishStart() {
     if (startFinished_) return;
     startFinished_ = true;
     KillTimer(Hwnd(), kStartTimer);
-    // The rounded corners before the first paint.
+    // The hidden window draws nothing: its frame, buttons and rounded corners come before the
+    // first paint.
+    frame_.Load();
+    CreateButtons();
     frame_.CutCorners(Hwnd(), kMainWidth, kMainHeight);
+    MarkStart("frame and buttons");
     StartMiniClock();
     MarkStart("mini clock");
     StartDeskCalendar();

@@ -2,9 +2,18 @@
 
 #include <commdlg.h>
 
+#include "ui/LateLibrary_win.h"
 #include "ui/WideText_win.h"
 
 namespace rilo {
+
+namespace {
+// The common dialogs come with their first chooser.
+template <typename Function>
+Function CommonDialog(const char* name) {
+    return LateFunction<Function>(L"comdlg32.dll", name);
+}
+}  // namespace
 
 int WindowsPrompts::Message(HWND owner, const std::wstring& text, const std::wstring& title, UINT flags) {
     return MessageBoxW(owner, text.c_str(), title.c_str(), flags);
@@ -17,7 +26,8 @@ bool WindowsPrompts::ChooseColour(HWND owner, COLORREF* colour) {
     choose.rgbResult = *colour;
     choose.lpCustColors = custom_;
     choose.Flags = CC_RGBINIT | CC_FULLOPEN;
-    if (!ChooseColorW(&choose)) return false;
+    static const auto chooseColor = CommonDialog<decltype(&::ChooseColorW)>("ChooseColorW");
+    if (!chooseColor || !chooseColor(&choose)) return false;
     *colour = choose.rgbResult;
     return true;
 }
@@ -70,7 +80,8 @@ private:
 bool WindowsPrompts::ChooseOpenFile(HWND owner, const std::vector<FileFilter>& filters, std::wstring* path) {
     FileChooser chooser(owner, filters, *path);
     chooser.Settings().Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!GetOpenFileNameW(&chooser.Settings())) return false;
+    static const auto openChooser = CommonDialog<decltype(&::GetOpenFileNameW)>("GetOpenFileNameW");
+    if (!openChooser || !openChooser(&chooser.Settings())) return false;
     *path = chooser.Chosen();
     return true;
 }
@@ -80,7 +91,8 @@ bool WindowsPrompts::ChooseSaveFile(HWND owner, const std::vector<FileFilter>& f
     FileChooser chooser(owner, filters, *path);
     chooser.Settings().Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     chooser.Settings().lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
-    if (!GetSaveFileNameW(&chooser.Settings())) return false;
+    static const auto saveChooser = CommonDialog<decltype(&::GetSaveFileNameW)>("GetSaveFileNameW");
+    if (!saveChooser || !saveChooser(&chooser.Settings())) return false;
     *path = chooser.Chosen();
     return true;
 }
@@ -92,7 +104,8 @@ bool WindowsPrompts::ChooseTextFont(HWND owner, LOGFONTW* font, COLORREF* colour
     choose.lpLogFont = font;
     choose.rgbColors = *colour;
     choose.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
-    if (!::ChooseFontW(&choose)) return false;
+    static const auto chooseFont = CommonDialog<decltype(&::ChooseFontW)>("ChooseFontW");
+    if (!chooseFont || !chooseFont(&choose)) return false;
     *colour = choose.rgbColors;
     return true;
 }

@@ -5,6 +5,11 @@
 
 namespace rilo {
 
+void LoadRichEditClasses() {
+    static const HMODULE module = ::LoadLibraryW(L"riched20.dll");  // stays for the run
+    (void)module;
+}
+
 namespace {
 
 // Bytes handed to EM_STREAMIN in pieces of whole characters of `unit` bytes.

@@ -9,6 +9,9 @@
 
 namespace rilo {
 
+// The rich edit window classes, loaded by the first window that holds one rather than at start.
+void LoadRichEditClasses();
+
 // What a stream-in came to: the error the control left in the stream (0 when none) and whether it
 // read every byte it was offered.
 struct StreamInResult {

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "ui/LateLibrary_win.h"
+
 namespace rilo {
 
 INT_PTR WindowsSystemActions::ShellOpen(HWND owner, const std::wstring& file, const std::wstring& parameters,
@@ -69,11 +71,22 @@ bool Done(BOOL ok, DWORD* error) {
 }
 }  // namespace
 
+namespace {
+// The sound library comes with the first sound.
+decltype(&::PlaySoundW) PlaySoundCall() {
+    static const auto play = LateFunction<decltype(&::PlaySoundW)>(L"winmm.dll", "PlaySoundW");
+    return play;
+}
+}  // namespace
+
 bool WindowsSystemActions::PlaySoundFile(const std::wstring& path, DWORD flags) {
-    return PlaySoundW(path.c_str(), nullptr, flags | SND_FILENAME) != FALSE;
+    const auto play = PlaySoundCall();
+    return play && play(path.c_str(), nullptr, flags | SND_FILENAME) != FALSE;
 }
 
-void WindowsSystemActions::StopSound() { PlaySoundW(nullptr, nullptr, 0); }
+void WindowsSystemActions::StopSound() {
+    if (const auto play = PlaySoundCall()) play(nullptr, nullptr, 0);
+}
 
 bool WindowsSystemActions::ExitWindowsSession(UINT flags, DWORD* error) { return Done(ExitWindowsEx(flags, 0), error); }
 
@@ -181,8 +194,10 @@ bool WindowsSystemActions::HoldsPrivilege(const wchar_t* name) {
 
 bool WindowsSystemActions::RunElevated(HWND owner, const std::wstring& file, const std::wstring& parameters,
                                        DWORD waitMs, DWORD* exitCode, DWORD* error) {
-    // The shell's execution may go through COM; any thread may ask.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    // The shell's execution may go through COM; any thread may ask. COM comes with the first ask.
+    static const auto initialise = LateFunction<decltype(&::CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+    static const auto uninitialise = LateFunction<decltype(&::CoUninitialize)>(L"ole32.dll", "CoUninitialize");
+    const HRESULT com = initialise ? initialise(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE) : E_FAIL;
     SHELLEXECUTEINFOW run{};
     run.cbSize = sizeof run;
     run.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
@@ -198,7 +213,7 @@ bool WindowsSystemActions::RunElevated(HWND owner, const std::wstring& file, con
         if (!ok) code = ERROR_TIMEOUT;
         CloseHandle(run.hProcess);
     }
-    if (SUCCEEDED(com)) CoUninitialize();
+    if (SUCCEEDED(com) && uninitialise) uninitialise();
     if (error) *error = code;
     return ok;
 }
