@@ -40,9 +40,6 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 stop_wine
 trap 'stop_wine; [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null' EXIT
-# One server for the whole run: a server that ends between two test programs (it does a few
-# seconds after its last client) can reset the connection of the next one as it starts.
-wineserver -p >/dev/null 2>&1 || true
 
 declare -a summary=()
 failed=0
