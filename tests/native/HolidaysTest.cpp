@@ -192,7 +192,9 @@ TEST_F(Holiday, YearsPastTheArrangementAreNotYetPublished) {
     };
     for (const auto& c : kCases) {
         UseDeliveredHolidays();
-        if (c.withFile) ASSERT_TRUE(ChooseHolidays(kNextYear).usedFile) << c.name;
+        if (c.withFile) {
+            ASSERT_TRUE(ChooseHolidays(kNextYear).usedFile) << c.name;
+        }
         const HolidayDay day = DayHoliday(c.y, c.m, c.d);
         EXPECT_EQ(GbkToUtf8(HolidayText(day)), c.text) << c.name;
         EXPECT_EQ(day.kind, c.kind) << c.name;

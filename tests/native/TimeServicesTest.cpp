@@ -832,7 +832,9 @@ TEST(SetTimeCommandTest, OnlyTheSwitchWithOneOffsetWithinACenturyIsRead) {
         std::int64_t offset = 0;
         EXPECT_EQ(IsSetTimeCommandLine(c.line), c.asks) << c.line;
         EXPECT_EQ(ParseSetTimeCommandLine(c.line, &offset), c.read) << c.line;
-        if (c.read) EXPECT_EQ(offset, c.offset) << c.line;
+        if (c.read) {
+            EXPECT_EQ(offset, c.offset) << c.line;
+        }
     }
 }
 
