@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "base/TextCodec.h"
+#include "cli/RilocalViews.h"
 #include "calendar/Almanac.h"
 #include "calendar/AlmanacNames.h"
 #include "calendar/CalendarNames.h"
@@ -20,17 +21,67 @@ namespace rilo {
 namespace {
 
 const char kUsage[] =
-    "usage: rilocal [--db FILE] [month] [YEAR MONTH] | day YYYY-MM-DD | dump [--almanac] FROM TO | ics --db FILE FROM TO"
-    " | --db FILE sync --url URL --user USER --password-file FILE | --db FILE import FILE.ics";
+    "usage: rilocal [--db FILE] [-m] [-w] [-y | -3] [[month] YEAR [MONTH]] | day YYYY-MM-DD | dump [--almanac] FROM TO"
+    " | ics --db FILE FROM TO | --db FILE sync --url URL --user USER --password-file FILE | --db FILE import FILE.ics"
+    " | --help | --version";
 
-// Cells are padded by GBK byte count, which is also the display width (a double-byte
-// character takes two columns), so the grid is built in GBK and converted once at the end.
-constexpr int kCellWidth = 11;
-constexpr int kLabelWidth = 10;
-
-const char* const kRed = "\x1b[31m";
-const char* const kInverse = "\x1b[7m";
-const char* const kReset = "\x1b[0m";
+// Every command and option with an example; the README's rilocal section shows the same table.
+const char kHelp[] =
+    "rilocal: the lunar calendar of RiloCalendar in a terminal, 1900 ... 2100\n"
+    "\n"
+    "  rilocal\n"
+    "        this month: day numbers over lunar labels and solar terms\n"
+    "  rilocal 2033 12\n"
+    "        any month (also: rilocal month 2033 12)\n"
+    "  rilocal 2027\n"
+    "        a whole year, three months across (also: rilocal -y 2027, --year)\n"
+    "  rilocal -y\n"
+    "        this year\n"
+    "  rilocal -3\n"
+    "        last, this and next month (rilocal -3 2033 12: around that month;\n"
+    "        also: --three)\n"
+    "  rilocal -m 2033 12\n"
+    "        weeks from Monday, in any calendar view (also: --monday)\n"
+    "  rilocal -w 2027\n"
+    "        week numbers at the left, in any calendar view (also: --week-numbers)\n"
+    "  rilocal day 2009-06-23\n"
+    "        the facts and the almanac of one day\n"
+    "  rilocal dump 2024-01-01 2024-12-31\n"
+    "        one tab-separated line per day (1900-01-31 ... 2101-01-28)\n"
+    "  rilocal dump --almanac 2024-01-01 2024-01-31\n"
+    "        the same with the almanac's columns\n"
+    "  rilocal --db RiloCalendar.dll 2024 2\n"
+    "        any view, day or dump with the festivals and reminders of a calendar\n"
+    "        database, which is opened read-only\n"
+    "  rilocal ics --db RiloCalendar.dll 2025-01-01 2025-12-31\n"
+    "        an iCalendar file of the festivals and yearly reminders\n"
+    "  rilocal --db RiloCalendar.dll sync --url https://dav.example.com/ --user li\n"
+    "          --password-file pass.txt [--calendar NAME] [--timeout SECONDS]\n"
+    "        two-way sync of the reminders with a CalDAV calendar\n"
+    "  rilocal --db RiloCalendar.dll import birthdays.ics\n"
+    "        the events of a calendar file as reminders\n"
+    "  rilocal -h\n"
+    "        this text (also: --help)\n"
+    "  rilocal -V\n"
+    "        the program's version and the holidays' (also: --version)\n"
+    "\n"
+    "Week numbers (-w): weeks from Sunday are counted as everywhere in the\n"
+    "program (第N周): week 1 holds January 1, each week runs Sunday to Saturday.\n"
+    "With -m they are ISO 8601 weeks: Monday to Sunday, week 1 holding the\n"
+    "year's first Thursday.\n"
+    "\n"
+    "Marks: 休 a day off, 班 a make-up workday, * a day with a reminder (--db).\n"
+    "The year and three-month views write one character under a day: the lunar\n"
+    "day's last numeral (十 廿 卅 for the 10th, 20th and 30th), the month's name\n"
+    "on its first day (正 二 ... 十 冬 腊, 闰 for a leap month), or 休 or 班;\n"
+    "a + after a day's number marks a solar term or a festival, and each\n"
+    "month's solar terms are named below it.\n"
+    "\n"
+    "In a terminal, unless NO_COLOR is set, today is shown in reverse video,\n"
+    "weekends in red, solar terms in green and festivals in magenta; a pipe or\n"
+    "a file gets plain text.\n"
+    "\n"
+    "Exit status: 0 done, 1 the sync failed, 2 bad input.\n";
 
 CliResult Fail(const std::string& message) {
     CliResult r;
@@ -52,116 +103,10 @@ bool ParseNumber(const std::string& text, int minDigits, int maxDigits, int* val
     return true;
 }
 
-std::string Pad(const std::string& gbk, int width) {
-    std::string s = gbk;
-    if (static_cast<int>(s.size()) < width) s.append(width - s.size(), ' ');
-    return s;
-}
-
 std::string Format(const char* fmt, int a, int b = 0, int c = 0) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, fmt, a, b, c);
     return buffer;
-}
-
-std::string YearNameText(int lunarYear) {
-    return YearStemBranch(lunarYear) + "年(" + YearAnimal(lunarYear) + ")";
-}
-
-// The user's festivals and reminders, when a database was given; calendar facts otherwise.
-class DayData {
-public:
-    explicit DayData(bool withDatabase) : withDatabase_(withDatabase) {}
-    bool withDatabase() const { return withDatabase_; }
-
-    // The text under a day number: the first festival (the solar term among them), else
-    // the solar term, else the lunar label.
-    std::string CellLabel(int y, int m, int d) const {
-        if (withDatabase_) {
-            const std::vector<FestivalItem> items = GetDayFestivals(y, m, d);
-            if (!items.empty()) return TruncateGbk(items.front().name, kLabelWidth);
-        }
-        const int term = SolarTermOfDay(y, m, d);
-        return term ? SolarTermName(term) : LunarDayLabel(y, m, d);
-    }
-    bool HasReminder(int y, int m, int d) const { return withDatabase_ && HasReminderOnDay(y, m, d); }
-    std::vector<FestivalItem> Festivals(int y, int m, int d) const {
-        return withDatabase_ ? GetDayFestivals(y, m, d) : std::vector<FestivalItem>();
-    }
-    std::vector<DayReminderEntry> Reminders(int y, int m, int d) const {
-        return withDatabase_ ? DayReminders(y, m, d) : std::vector<DayReminderEntry>();
-    }
-
-private:
-    bool withDatabase_;
-};
-
-std::string MonthGrid(int year, int month, const CliOptions& options, const DayData& data) {
-    std::string out = Format("%d年%d月", year, month);
-    // A month around the new year belongs to two lunar years.
-    const LunarDate first = SolarToLunar(year, month, 1);
-    const LunarDate last = SolarToLunar(year, month, DaysInMonth(year, month));
-    if (first.month != 0) out += "  " + YearNameText(first.year);
-    if (last.month != 0 && last.year != first.year) {
-        out += (first.month != 0 ? " / " : "  ") + YearNameText(last.year);
-    }
-    out += "\n";
-
-    for (int w = 0; w < 7; ++w) {
-        const bool weekend = w == 0 || w == 6;
-        std::string head = weekend ? "[" + WeekdayShortName(w) + "]" : " " + WeekdayShortName(w) + " ";
-        head = Pad("   " + head, kCellWidth);
-        if (w == 6) head.erase(head.find_last_not_of(' ') + 1);
-        if (weekend && options.color) head = kRed + head + kReset;
-        out += head;
-    }
-    out += "\n";
-
-    bool anyReminder = false, anyHoliday = false;
-    const int lead = DayOfWeek(year, month, 1);
-    const int days = DaysInMonth(year, month);
-    for (int row = 0; row * 7 - lead < days; ++row) {
-        std::string numbers, labels;
-        for (int col = 0; col < 7; ++col) {
-            const int d = row * 7 + col - lead + 1;
-            const bool inMonth = d >= 1 && d <= days;
-            std::string number, label;
-            if (inMonth) {
-                const bool reminder = data.HasReminder(year, month, d);
-                anyReminder = anyReminder || reminder;
-                const std::string badge = HolidayBadge(DayHoliday(year, month, d).kind);
-                anyHoliday = anyHoliday || !badge.empty();
-                number = Format("%5d", d) + badge + (reminder ? "*" : "");
-                label = data.CellLabel(year, month, d);
-                if (label.size() < 8) label = std::string((8 - label.size()) / 2, ' ') + label;
-                label = " " + label;
-            }
-            number = Pad(number, kCellWidth);
-            label = Pad(label, kCellWidth);
-            if (inMonth && options.color) {
-                const bool today = options.today.year == year && options.today.month == month &&
-                                   options.today.day == d;
-                if (today) number = std::string(kInverse) + number.substr(0, 5) + kReset + number.substr(5);
-                if (col == 0 || col == 6) {
-                    number = kRed + number + kReset;
-                    label = kRed + label + kReset;
-                }
-            }
-            numbers += number;
-            labels += label;
-        }
-        auto trim = [](std::string s) { return s.erase(s.find_last_not_of(' ') + 1); };
-        out += trim(numbers) + "\n" + trim(labels) + "\n";
-    }
-
-    std::string terms;
-    for (int i = 2 * month - 2; i <= 2 * month - 1; ++i) {
-        terms += Format("  %d月%d日 ", month, SolarTermDay(year, i)) + SolarTermNames[i];
-    }
-    out += "节气" + terms + "\n";
-    if (anyHoliday) out += "休 放假  班 调休上班\n";
-    if (anyReminder) out += "* 当天有提醒\n";
-    return out;
 }
 
 std::string DayFacts(const CliDate& date, const DayData& data) {
@@ -430,31 +375,81 @@ bool RangeDays(const std::vector<std::string>& rest, std::int64_t* first, std::i
     return true;
 }
 
-CliResult RunCommand(const std::vector<std::string>& args, const CliOptions& options, const DayData& data,
-                     bool almanac) {
-    std::vector<std::string> rest = args;
-    if (!rest.empty() && rest[0] == "month") rest.erase(rest.begin());
-    if (almanac && (rest.empty() || rest[0] != "dump")) return Fail("--almanac goes with dump only");
+// -m, -w, -y and -3: how the calendar views lay out the days.
+struct ViewFlags {
+    bool mondayFirst = false, weekNumbers = false, wholeYear = false, threeMonths = false;
+    bool Any() const { return mondayFirst || weekNumbers || wholeYear || threeMonths; }
+};
 
-    CliResult r;
-    int number = 0;
-    if (rest.empty() || ParseNumber(rest[0], 1, 4, &number)) {
-        int year = options.today.year, month = options.today.month;
-        if (!rest.empty()) {
-            if (rest.size() != 2) return Fail("expected a year and a month: rilocal YEAR MONTH");
-            year = number;
+// One of the view flags, their long names or a cluster of the short ones ("-mw").
+bool ParseViewFlag(const std::string& arg, ViewFlags* flags) {
+    if (arg == "--monday") return flags->mondayFirst = true;
+    if (arg == "--week-numbers") return flags->weekNumbers = true;
+    if (arg == "--year") return flags->wholeYear = true;
+    if (arg == "--three") return flags->threeMonths = true;
+    if (arg.size() < 2 || arg[0] != '-' || arg.find_first_not_of("mwy3", 1) != std::string::npos) return false;
+    for (std::size_t i = 1; i < arg.size(); ++i) {
+        bool& flag = arg[i] == 'm' ? flags->mondayFirst : arg[i] == 'w' ? flags->weekNumbers
+                   : arg[i] == 'y' ? flags->wholeYear : flags->threeMonths;
+        flag = true;
+    }
+    return true;
+}
+
+bool InTableYears(int year) { return year >= kLunarFirstYear && year <= kLunarLastYear; }
+
+// The month (the default), the year (a year alone, or -y) or three months (-3).
+CliResult CalendarView(const std::vector<std::string>& rest, bool monthCommand, const ViewFlags& flags,
+                       const CliOptions& options, const DayData& data) {
+    if (flags.wholeYear && flags.threeMonths) return Fail("-y and -3 do not go together");
+    if (rest.size() > 2) return Fail("expected a year and a month: rilocal YEAR MONTH");
+    int year = options.today.year, month = options.today.month;
+    bool wholeYear = flags.wholeYear;
+    if (!rest.empty()) {
+        ParseNumber(rest[0], 1, 4, &year);
+        if (rest.size() == 2) {
+            if (flags.wholeYear) return Fail("-y shows a whole year: rilocal -y YEAR");
             if (!ParseNumber(rest[1], 1, 2, &month)) return Fail("malformed month '" + rest[1] + "'");
             if (month < 1 || month > 12) return Fail("month " + rest[1] + " is not 1 ... 12");
-            if (year < kLunarFirstYear || year > kLunarLastYear) {
-                return Fail("year " + rest[0] + " is outside 1900 ... 2100");
-            }
-        } else if (year < kLunarFirstYear || year > kLunarLastYear) {
-            return Fail("today lies outside 1900 ... 2100; give a year and a month");
+        } else if (monthCommand) {
+            return Fail("expected a year and a month: rilocal month YEAR MONTH");
+        } else if (flags.threeMonths) {
+            return Fail("-3 takes a year and a month: rilocal -3 YEAR MONTH");
+        } else {
+            wholeYear = true;
         }
-        r.out = GbkToUtf8(MonthGrid(year, month, options, data));
-        return r;
+        if (!InTableYears(year)) return Fail("year " + rest[0] + " is outside 1900 ... 2100");
+    } else if (!InTableYears(year)) {
+        return Fail(std::string("today lies outside 1900 ... 2100; give a year") + (wholeYear ? "" : " and a month"));
+    }
+    if (flags.threeMonths && ((year == kLunarFirstYear && month == 1) || (year == kLunarLastYear && month == 12))) {
+        return Fail("the months around " + Format("%d-%02d", year, month) + " reach outside 1900 ... 2100");
     }
 
+    ViewOptions view;
+    view.today = options.today;
+    view.color = options.color;
+    view.mondayFirst = flags.mondayFirst;
+    view.weekNumbers = flags.weekNumbers;
+    CliResult r;
+    r.out = GbkToUtf8(wholeYear ? YearView(year, view, data)
+                      : flags.threeMonths ? ThreeMonthView(year, month, view, data)
+                                          : MonthView(year, month, view, data));
+    return r;
+}
+
+CliResult RunCommand(const std::vector<std::string>& args, const CliOptions& options, const DayData& data,
+                     bool almanac, const ViewFlags& flags) {
+    std::vector<std::string> rest = args;
+    const bool monthCommand = !rest.empty() && rest[0] == "month";
+    if (monthCommand) rest.erase(rest.begin());
+    if (almanac && (rest.empty() || rest[0] != "dump")) return Fail("--almanac goes with dump only");
+
+    int number = 0;
+    if (rest.empty() || ParseNumber(rest[0], 1, 4, &number)) return CalendarView(rest, monthCommand, flags, options, data);
+    if (flags.Any()) return Fail("-m, -w, -y and -3 go with the calendar views only");
+
+    CliResult r;
     const std::string& command = rest[0];
     std::string error;
     if (command == "day") {
@@ -536,19 +531,30 @@ bool ParseIsoDate(const std::string& text, CliDate* date) {
 
 namespace {
 
-CliResult RunArguments(const std::vector<std::string>& args, const CliOptions& options) {
+std::string VersionText(const CliOptions& options, bool holidaysFromFile) {
+    const HolidayVersion& v = Holidays().version();
+    std::string out = "rilocal" + (options.version.empty() ? std::string() : " " + options.version) + "\n";
+    out += "holidays " + std::to_string(v.year) + ", notice of " +
+           Format("%04d-%02d-%02d", v.noticeDate / 10000, v.noticeDate / 100 % 100, v.noticeDate % 100);
+    out += holidaysFromFile ? " (" + options.holidayFile.u8string() + ")\n" : std::string(" (built in)\n");
+    return out;
+}
+
+CliResult RunArguments(const std::vector<std::string>& args, const CliOptions& options, bool holidaysFromFile) {
     std::string dbPath;
     bool withDatabase = false, almanac = false;
+    ViewFlags flags;
     // Options may stand before or after the command ("rilocal ics --db FILE FROM TO").
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        if (ParseViewFlag(args[i], &flags)) continue;
         if (!(args[i].size() > 1 && args[i][0] == '-' && !(args[i][1] >= '0' && args[i][1] <= '9'))) {
             rest.push_back(args[i]);
             continue;
         }
-        if (args[i] == "-h" || args[i] == "--help") {
+        if (args[i] == "-h" || args[i] == "--help" || args[i] == "-V" || args[i] == "--version") {
             CliResult r;
-            r.out = std::string(kUsage) + "\n";
+            r.out = args[i] == "-h" || args[i] == "--help" ? GbkToUtf8(kHelp) : VersionText(options, holidaysFromFile);
             return r;
         }
         if (args[i] == "--almanac") {
@@ -564,7 +570,7 @@ CliResult RunArguments(const std::vector<std::string>& args, const CliOptions& o
         return Fail("unknown option '" + args[i] + "'");
     }
 
-    if (!withDatabase) return RunCommand(rest, options, DayData(false), almanac);
+    if (!withDatabase) return RunCommand(rest, options, DayData(false), almanac, flags);
     std::string error;
     if (!LoadDatabase(dbPath, &error)) {
         UnloadDatabase();
@@ -573,7 +579,7 @@ CliResult RunArguments(const std::vector<std::string>& args, const CliOptions& o
         r.err = "rilocal: " + error + "\n";
         return r;
     }
-    CliResult r = RunCommand(rest, options, DayData(true), almanac);
+    CliResult r = RunCommand(rest, options, DayData(true), almanac, flags);
     UnloadDatabase();
     return r;
 }
@@ -584,11 +590,12 @@ CliResult RunRilocal(const std::vector<std::string>& args, const CliOptions& opt
     // A damaged file is told once and the built-in arrangement used; the command still runs.
     UseDeliveredHolidays();
     std::string holidayNote;
+    HolidayLoad load;
     if (!options.holidayFile.empty()) {
-        const HolidayLoad load = LoadHolidays(options.holidayFile);
+        load = LoadHolidays(options.holidayFile);
         if (load.damaged) holidayNote = "rilocal: " + GbkToUtf8(load.message) + "\n";
     }
-    CliResult r = IsWritingCommand(args) ? RunWritingCommand(args, options) : RunArguments(args, options);
+    CliResult r = IsWritingCommand(args) ? RunWritingCommand(args, options) : RunArguments(args, options, load.usedFile);
     r.err = holidayNote + r.err;
     return r;
 }

@@ -19,7 +19,8 @@ struct CliDate {
 
 struct CliOptions {
     CliDate today;
-    bool color = false;  // ANSI colours for a terminal
+    bool color = false;  // ANSI colours and today's mark, for a terminal
+    std::string version;  // the program's, for --version
     // holidays.txt beside the executable: used when newer than the built-in arrangement.
     std::filesystem::path holidayFile;
     // The HTTP transport `sync` talks through, with the credentials and a time-out in seconds;

@@ -16,7 +16,10 @@ int main(int argc, char** argv) {
     std::tm local{};
     localtime_r(&now, &local);
     options.today = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-    options.color = isatty(STDOUT_FILENO) && std::getenv("NO_COLOR") == nullptr;
+    options.version = RILO_PROGRAM_VERSION;
+    // NO_COLOR counts when it is set to anything but the empty string.
+    const char* noColor = std::getenv("NO_COLOR");
+    options.color = isatty(STDOUT_FILENO) && (noColor == nullptr || *noColor == '\0');
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) options.holidayFile = exe.parent_path() / "holidays.txt";

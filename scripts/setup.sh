@@ -21,6 +21,8 @@ PACKAGES=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     wine wine32:i386
     xvfb xauth xdotool imagemagick fonts-wqy-zenhei
+    # rilocal's terminal test reads a tmux pane back with its attributes
+    tmux
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev sqlite3 tcl dpkg-dev
     # the alarm sound and the speaking clock's words are made by the build

@@ -26,6 +26,58 @@ grep -q $'^2008-02-02\t.*\t班$' "$tmp/out"; check "dump: 2008-02-02 a make-up w
 grep -q $'^2008-02-06\t.*\t休$' "$tmp/out"; check "dump: 2008-02-06 a day off" $?
 [ "$(cut -f12 "$tmp/out" | grep -c "休")" = 27 ]; check "dump: 2008 has 27 days off (1 + 7 + 3 + 3 + 3 + 3 + 7)" $?
 
+# The calendar views and the informative options: exit code, arguments, a line the output must
+# hold (whole, as a fixed string; empty for none). A redirected output never carries a colour.
+version=$(sed -n 's/.*kVersion = "\([^"]*\)".*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../../shell/ShellRules.h")
+while IFS='|' read -r want args line; do
+    [ -n "$want" ] || continue
+    # shellcheck disable=SC2086
+    "${RUN[@]}" $args >"$tmp/out" 2>"$tmp/err"; rc=$?
+    [ "$rc" -eq "$want" ]; check "'$args' exits $want (got $rc: $(head -c 200 "$tmp/err"))" $?
+    if [ -n "$line" ]; then
+        tr -d '\r' <"$tmp/out" | grep -qxF -- "$line"; check "'$args' shows '$line'" $?
+    fi
+    ! grep -q $'\e' "$tmp/out"; check "'$args' writes no escape sequence to a file" $?
+    if [ "$want" -eq 2 ]; then
+        [ ! -s "$tmp/out" ] && grep -q '^usage: ' "$tmp/err"; check "'$args' explains the usage on stderr only" $?
+    fi
+done <<CASES
+0|--help|  rilocal -3
+0|-h|        weeks from Monday, in any calendar view (also: --monday)
+0|--version|rilocal $version
+0|-V|holidays 2026, notice of 2025-11-04 (built in)
+0|2024|                 2024年  癸卯年(兔) / 甲辰年(龙)
+0|-y 2024|节气 4清明 19谷雨     节气 5立夏 20小满     节气 5芒种 21夏至
+0|--year 2024|+ 节气  休 放假  班 调休上班
+0|-3 2024 2|      2024年1月             2024年2月             2024年3月
+0|-3 2024 2|   休 一 二 三 四 五              二 三 四                 一 二
+0|--three 2100 11|     2100年10月            2100年11月            2100年12月
+0|2024 2|2024年2月  癸卯年(兔) / 甲辰年(龙)
+0|month 2024 2|    4班        5          6          7          8          9         10休
+0|-m 2024 2|    一         二         三         四         五        [六]       [日]
+0|-m 2024 2|    5          6          7          8          9         10休       11休
+0|-w 2024 2| 5                                                 1          2          3
+0|-mw 2027 1|53                                                 1          2          3
+0|-3mw 2027 1|周 一 二 三 四 五 六 日  周 一 二 三 四 五 六 日  周 一 二 三 四 五 六 日
+2|-y 2024 2|
+2|-3 2024|
+2|-y -3|
+2|-3 1900 1|
+2|month 2024|
+2|-m day 2024-02-10|
+2|-w dump 2024-01-01 2024-01-02|
+2|2101|
+2|-q|
+CASES
+# The README's rilocal table is the one --help prints.
+"${RUN[@]}" --help | tr -d '\r' >"$tmp/help"
+readme="$(dirname "${BASH_SOURCE[0]}")/../../README.md"
+sed -n '/^## rilocal/,/^[^ #]/p' "$readme" | sed -n 's/^    //p' >"$tmp/table"
+[ -s "$tmp/table" ]; check "the README has a rilocal table" $?
+while IFS= read -r row; do
+    grep -qxF -- "$row" "$tmp/help"; check "--help holds the README's '$row'" $?
+done <"$tmp/table"
+
 # holidays.txt beside the executable: a damaged one is told in one line and the built-in
 # arrangement used; a newer one is used.
 mkdir "$tmp/bin"; cp "$BIN" "$tmp/bin/"; copy=("$@" "$tmp/bin/$(basename "$BIN")")

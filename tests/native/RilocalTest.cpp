@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -68,6 +69,172 @@ TEST(Rilocal, ColourOnlyWhenAsked) {
     const CliResult r = RunCli({"2008", "2"}, true);
     EXPECT_NE(r.out.find("\x1b[31m"), std::string::npos);
     EXPECT_NE(r.out.find("\x1b[7m"), std::string::npos);  // today
+}
+
+// The compact views: three months a row, a week on two lines, each line within 80 columns.
+TEST(Rilocal, YearAndThreeMonthViewsFitEightyColumns) {
+    for (int y = 1900; y <= 2100; ++y) {
+        for (const char* flags : {"-y", "-ymw"}) {
+            const CliResult r = RunCli({flags, std::to_string(y)});
+            ASSERT_EQ(r.exitCode, 0) << y << r.err;
+            for (const std::string& line : Lines(r.out)) ASSERT_LE(Columns(line), 80) << y << " " << flags << ": " << line;
+        }
+    }
+    for (const auto& args : std::vector<std::vector<std::string>>{{"-3"}, {"-3mw", "1900", "2"}, {"-3w", "2100", "11"}}) {
+        const CliResult r = RunCli(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        for (const std::string& line : Lines(r.out)) EXPECT_LE(Columns(line), 80) << line;
+    }
+}
+
+// The column of day 1 in the first number line after a weekday header line, per block of
+// `width` columns (one column between blocks); -1 where a block has no day 1 there.
+std::vector<int> FirstDayColumns(const std::vector<std::string>& lines, std::size_t header, int width, int weekWidth,
+                                 int cellWidth) {
+    std::vector<int> columns;
+    const std::string& numbers = lines.at(header + 1);
+    for (int block = 0; block * (width + 1) < static_cast<int>(numbers.size()); ++block) {
+        const std::string part = numbers.substr(block * (width + 1), width);
+        int found = -1;
+        for (int column = 0; column < 7; ++column) {
+            const std::size_t at = weekWidth + column * cellWidth + (cellWidth == 3 ? 1 : 4);
+            if (at < part.size() && part[at] == '1' && (at + 1 >= part.size() || part[at + 1] < '0' || part[at + 1] > '9') &&
+                part[at - 1] == ' ') {
+                found = column;
+                break;
+            }
+        }
+        columns.push_back(found);
+    }
+    return columns;
+}
+
+// Every month of a year begins in the year view on the weekday column the month view gives it,
+// Sunday or Monday first, with and without week numbers.
+TEST(Rilocal, YearViewMonthsBeginWhereTheMonthViewBeginsThem) {
+    for (const int year : {1900, 2008, 2024, 2027, 2100}) {
+        for (const std::string flags : {"", "m", "w", "mw"}) {
+            const int weekWidth = flags.find('w') != std::string::npos ? 3 : 0;
+            const CliResult whole = RunCli({"-y" + flags, std::to_string(year)});
+            ASSERT_EQ(whole.exitCode, 0) << whole.err;
+            const std::vector<std::string> lines = Lines(whole.out);
+            std::vector<int> yearColumns;
+            for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+                const std::string gbk = Utf8ToGbk(lines[i]);
+                // A weekday header: 日 stands in no lunar label.
+                if (gbk.find("日 一 二 三 四 五 六") == std::string::npos && gbk.find("一 二 三 四 五 六 日") == std::string::npos) {
+                    continue;
+                }
+                for (const int c : FirstDayColumns(lines, i, weekWidth + 21, weekWidth, 3)) yearColumns.push_back(c);
+            }
+            ASSERT_EQ(yearColumns.size(), 12u) << year << " -y" << flags;
+            for (int month = 1; month <= 12; ++month) {
+                std::vector<std::string> args = {std::to_string(year), std::to_string(month)};
+                if (!flags.empty()) args.insert(args.begin(), "-" + flags);
+                const CliResult one = RunCli(args);
+                ASSERT_EQ(one.exitCode, 0) << one.err;
+                const std::vector<int> monthColumn = FirstDayColumns(Lines(one.out), 1, 200, weekWidth, 11);
+                ASSERT_FALSE(monthColumn.empty());
+                EXPECT_EQ(yearColumns[month - 1], monthColumn[0]) << year << "-" << month << " -" << flags;
+                EXPECT_GE(monthColumn[0], 0) << year << "-" << month << " -" << flags;
+            }
+        }
+    }
+    // A known first weekday, so that both views cannot be wrong alike: 2024-02-01 is a Thursday.
+    EXPECT_EQ(FirstDayColumns(Lines(RunCli({"2024", "2"}).out), 1, 200, 0, 11)[0], 4);
+    EXPECT_EQ(FirstDayColumns(Lines(RunCli({"-m", "2024", "2"}).out), 1, 200, 0, 11)[0], 3);
+}
+
+// February 2024 in the compact form: 休 and 班 where the lunar character stands, the 30th of
+// 腊月, the new month's name on its first day, the terms marked and named.
+TEST(Rilocal, CompactMonthsShowLunarDaysHolidaysAndTerms) {
+    const std::vector<std::string> lines = Lines(Utf8ToGbk(RunCli({"-3", "2024", "2"}).out));
+    ASSERT_GE(lines.size(), 14u);
+    EXPECT_EQ(lines[0], "      2024年1月             2024年2月             2024年3月");
+    EXPECT_EQ(lines[1].substr(0, 21), "日 一 二 三 四 五 六 ");
+    const std::string feb = [&] {
+        std::string rows;
+        for (const std::string& line : lines) {
+            std::string part = line.size() > 22 ? line.substr(22, 21) : "";
+            rows += part.erase(part.find_last_not_of(' ') + 1) + "\n";
+        }
+        return rows;
+    }();
+    EXPECT_NE(feb.find(" 4+ 5  6  7  8  9 10\n班 六 七 八 九 卅 休"), std::string::npos) << feb;
+    EXPECT_NE(feb.find("11 12 13 14 15 16 17\n休 休 休 休 休 休 休"), std::string::npos) << feb;
+    EXPECT_NE(feb.find("18 19+20"), std::string::npos) << feb;
+    EXPECT_NE(feb.find("节气 4立春 19雨水"), std::string::npos) << feb;
+    // 腊月 begins on 2024-01-11, the leap second month of 2023 on 2023-03-22.
+    EXPECT_NE(Utf8ToGbk(RunCli({"-3", "2024", "2"}).out).find("六 七 八 九 腊 二 三"), std::string::npos);
+    EXPECT_NE(Utf8ToGbk(RunCli({"-3", "2023", "3"}).out).find("卅 闰 二 三"), std::string::npos);
+    const std::string year = Utf8ToGbk(RunCli({"2024"}).out);
+    EXPECT_EQ(Lines(year)[0], "                 2024年  癸卯年(兔) / 甲辰年(龙)");
+    EXPECT_NE(year.find("+ 节气  休 放假  班 调休上班\n"), std::string::npos);
+    EXPECT_EQ(year, Utf8ToGbk(RunCli({"-y", "2024"}).out));
+    EXPECT_EQ(year, Utf8ToGbk(RunCli({"--year", "2024"}).out));
+}
+
+// Week numbers: weeks from Sunday as `day` counts them, ISO 8601 weeks with Monday first.
+TEST(Rilocal, WeekNumbersFollowTheDayCommandOrIso) {
+    struct Case {
+        const char* flags;
+        int year, month;
+        const char* firstRow;  // the number line of the month's first week
+        const char* lastRow;
+    };
+    const Case cases[] = {
+        {"-w", 2024, 12, "49     1          2", "53    29         30         31"},
+        {"-mw", 2024, 12, "48                                                                       1",
+         " 1    30         31"},  // 2024-12-30 is in ISO week 1 of 2025
+        {"-mw", 2027, 1, "53                                                 1          2          3", " 4    25"},
+        {"-w", 2006, 1, " 1     1休        2休        3休        4", " 5    29休       30休       31休"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines =
+            Lines(Utf8ToGbk(RunCli({c.flags, std::to_string(c.year), std::to_string(c.month)}).out));
+        ASSERT_GE(lines.size(), 6u);
+        EXPECT_EQ(lines[2].substr(0, std::string(c.firstRow).size()), c.firstRow) << c.flags << " " << c.year;
+        const bool found = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(c.lastRow, 0) == 0; });
+        EXPECT_TRUE(found) << c.flags << " " << c.year << ": " << c.lastRow;
+    }
+    EXPECT_NE(Utf8ToGbk(RunCli({"day", "2024-12-29"}).out).find("周数  第53周"), std::string::npos);
+    EXPECT_NE(Utf8ToGbk(RunCli({"day", "2024-12-01"}).out).find("周数  第49周"), std::string::npos);
+    EXPECT_EQ(Utf8ToGbk(Lines(RunCli({"-mw", "2024", "12"}).out)[1]), "周     一         二         三         四         五        [六]       [日]");
+}
+
+TEST(Rilocal, TodayInReverseVideoOnlyInColour) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{}, {"-3"}, {"-y"}, {"2008"}}) {
+        const CliResult plain = RunCli(args);
+        EXPECT_EQ(plain.out.find('\x1b'), std::string::npos);
+        const CliResult coloured = RunCli(args, true);
+        EXPECT_NE(coloured.out.find("\x1b[7m 7\x1b[0m"), std::string::npos) << coloured.out;  // 2008-02-07
+    }
+    EXPECT_EQ(RunCli({"2008", "3"}, true).out.find("\x1b[7m"), std::string::npos);
+    EXPECT_NE(RunCli({"2008", "2"}, true).out.find("\x1b[32m"), std::string::npos);  // 立春
+}
+
+TEST(Rilocal, HelpAndVersion) {
+    for (const char* flag : {"-h", "--help"}) {
+        const CliResult r = RunCli({flag});
+        EXPECT_EQ(r.exitCode, 0);
+        for (const char* needle : {"rilocal -y ", "rilocal -3 ", "rilocal -m ", "rilocal -w ", "rilocal day ", "rilocal dump ",
+                                   "--almanac", "rilocal ics ", " sync ", " import ", "--version", "ISO 8601", "NO_COLOR"}) {
+            EXPECT_NE(r.out.find(needle), std::string::npos) << needle;
+        }
+        for (const std::string& line : Lines(r.out)) EXPECT_LE(Columns(line), 80) << line;
+    }
+    CliOptions options;
+    options.version = "9.99";
+    for (const char* flag : {"-V", "--version"}) {
+        const CliResult r = RunRilocal({flag}, options);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.out, "rilocal 9.99\nholidays 2026, notice of 2025-11-04 (built in)\n");
+    }
+    test::TempDir dir;
+    options.holidayFile = dir.File("holidays.txt");
+    dir.Write("holidays.txt", u8"version 2099 2098-11-01\n2024-02-12\t班\t试验日\n");
+    EXPECT_EQ(RunRilocal({"-V"}, options).out,
+              "rilocal 9.99\nholidays 2099, notice of 2098-11-01 (" + options.holidayFile.u8string() + ")\n");
 }
 
 TEST(Rilocal, JanuaryNineteenHundredHasEmptyLabelsBeforeTheTable) {
@@ -220,7 +387,17 @@ TEST(Rilocal, BadInputIsRefusedWithExitCodeTwo) {
         {"frobnicate"},
         {"2008", "13"},
         {"2008", "0"},
-        {"2008"},
+        {"2008", "2", "3"},
+        {"month", "2008"},
+        {"2101"},
+        {"-y", "2008", "2"},
+        {"-3", "2008"},
+        {"-y", "-3"},
+        {"-3", "1900", "1"},
+        {"-3", "2100", "12"},
+        {"-m", "day", "2008-02-07"},
+        {"-w", "dump", "2008-01-01", "2008-01-02"},
+        {"-mx"},
         {"1899", "12"},
         {"2101", "1"},
         {"2008", "x"},
@@ -318,6 +495,19 @@ TEST_F(RilocalWithDatabase, MonthShowsFirstFestivalAndMarksReminders) {
     EXPECT_NE(grid.find("    7休*"), std::string::npos);  // 除夕 of 2008, a day off
     EXPECT_EQ(grid.find("    8休*"), std::string::npos);
     EXPECT_NE(grid.find("* 当天有提醒"), std::string::npos);
+}
+
+TEST_F(RilocalWithDatabase, CompactViewsMarkFestivalsAndReminders) {
+    const std::string year = Utf8ToGbk(RunDb({"2008"}).out);
+    EXPECT_NE(year.find(" 7* 8  9"), std::string::npos);  // reminders on 02-07
+    EXPECT_NE(year.find("+ 节日或节气  * 当天有提醒  休 放假"), std::string::npos);
+    // 测试节 on the lunar new year, 2009-01-26, a day without a solar term.
+    const std::string next = Utf8ToGbk(RunDb({"2009"}).out);
+    EXPECT_NE(next.find("25 26+27"), std::string::npos);
+    EXPECT_NE(next.find("+ 节日或节气  休 放假"), std::string::npos);
+    EXPECT_EQ(next.find("当天有提醒"), std::string::npos);
+    EXPECT_NE(RunCli({"--db", path_, "2009", "1"}, true).out.find("\x1b[35m"), std::string::npos);
+    EXPECT_EQ(RunCli({"2009", "1"}, true).out.find("\x1b[35m"), std::string::npos);
 }
 
 TEST_F(RilocalWithDatabase, DumpAddsTheFestivalColumn) {
