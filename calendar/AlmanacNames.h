@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "calendar/Almanac.h"
 
@@ -31,9 +32,18 @@ std::string ActivitiesText(ActivitySet set);
 // The first `count` activities joined by spaces, "无" for none.
 std::string FirstActivities(ActivitySet set, int count);
 
+// One line of the almanac: its name (干支, 建除, ...) and its text.
+struct AlmanacLine {
+    const char* name;
+    std::string text;
+};
+// The day's almanac line by line, in the order `rilocal day` prints it; 交节 only on a term day.
+std::vector<AlmanacLine> AlmanacEntries(int year, int month, int day);
 // The almanac lines of `rilocal day`, each "NAME  TEXT\n" (干支 建除 值神 星宿 冲煞 彭祖 方位 胎神
 // 九星 伏九 物候 宜 忌, and 交节 with the term's minute on a term day).
 std::string AlmanacLines(int year, int month, int day);
+// 「甲子日 冲马 煞南」: the day pillar, the clashing animal and the direction of 煞.
+std::string AlmanacDayWords(const AlmanacDay& day);
 // One line for the tooltip: 「甲子日 冲马 煞南 宜 祭祀 祈福 忌 动土 破土」.
 std::string AlmanacSummary(const AlmanacDay& day, int words);
 
