@@ -5,6 +5,7 @@
 
 #include "calendar/CalendarNames.h"
 #include "calendar/LunarCalendar.h"
+#include "calendar/SolarTerms.h"
 
 namespace rilo {
 
@@ -154,6 +155,26 @@ std::string AlmanacLines(int year, int month, int day) {
 
 std::string AlmanacDayWords(const AlmanacDay& day) {
     return PillarName(day.dayPillar) + "日 冲" + ZodiacAnimals[PillarBranch(day.clashPillar)] + " 煞" + ShaNames[day.sha];
+}
+
+std::string AlmanacDateText(int year, int month, int day) {
+    return Number(year) + "年" + Number(month) + "月" + Number(day) + "日 " + WeekdayName(DayOfWeek(year, month, day));
+}
+
+std::string AlmanacLunarText(int year, int month, int day) {
+    const LunarDate lunar = SolarToLunar(year, month, day);
+    if (lunar.month == 0) return std::string();
+    return "农历 " + YearStemBranch(lunar.year) + "[" + YearAnimal(lunar.year) + "]年 " + (lunar.leap ? "(闰)" : "") +
+           LunarMonthName(lunar.month) + LunarDayName(lunar.day);
+}
+
+void StepAlmanacDay(int delta, int* year, int* month, int* day) {
+    const std::int64_t first = DaysFromCivil(kAlmanacFirst[0], kAlmanacFirst[1], kAlmanacFirst[2]);
+    const std::int64_t last = DaysFromCivil(kAlmanacLast[0], kAlmanacLast[1], kAlmanacLast[2]);
+    std::int64_t n = DaysFromCivil(*year, *month, *day) + delta;
+    if (n < first) n = first;
+    if (n > last) n = last;
+    CivilFromDays(n, year, month, day);
 }
 
 std::string AlmanacSummary(const AlmanacDay& day, int words) {

@@ -44,6 +44,16 @@ std::vector<AlmanacLine> AlmanacEntries(int year, int month, int day);
 std::string AlmanacLines(int year, int month, int day);
 // 「甲子日 冲马 煞南」: the day pillar, the clashing animal and the direction of 煞.
 std::string AlmanacDayWords(const AlmanacDay& day);
+// The heading of the almanac panel: 「2008年5月1日 星期四」, and 「农历 戊子[鼠]年 三月廿六」 with the
+// lunar year's name as the other lunar texts give it (「(闰)五月初一」 in a leap month), "" outside
+// the lunar table.
+std::string AlmanacDateText(int year, int month, int day);
+std::string AlmanacLunarText(int year, int month, int day);
+// The days the almanac panel steps through: 1900-01-31 ... 2100-12-31.
+constexpr int kAlmanacFirst[3] = {1900, 1, 31};
+constexpr int kAlmanacLast[3] = {2100, 12, 31};
+// The date `delta` days on from the given one, kept within those days.
+void StepAlmanacDay(int delta, int* year, int* month, int* day);
 // One line for the tooltip: 「甲子日 冲马 煞南 宜 祭祀 祈福 忌 动土 破土」.
 std::string AlmanacSummary(const AlmanacDay& day, int words);
 

@@ -299,10 +299,28 @@ TEST_F(MonthViewPanel, TooltipAndTodayLineTexts) {
     const std::string tip = Panel().TooltipTextAt(kTodayCell.left + 5, kTodayCell.top + 5);
     EXPECT_NE(tip.find("2008年03月10日"), std::string::npos);
     EXPECT_NE(tip.find("<font color=#FF0000>测试节</font>"), std::string::npos);  // mark-up, for the HTML tip
+    EXPECT_NE(tip.find("黄历: 己酉日 冲兔 煞东<br><font color=green>宜 祭祀 求医 治病</font><br>"
+                       "<font color=red>忌 诸事不宜</font><br>"),
+              std::string::npos);
     EXPECT_TRUE(Panel().TooltipTextAt(10, 60).empty());   // empty cell
     EXPECT_TRUE(Panel().TooltipTextAt(200, 30).empty());  // header
     EXPECT_TRUE(Panel().TooltipTextAt(200, 380).empty()); // today line
     EXPECT_NE(Panel().TodayLineText().find(L"2008\u5e7403\u670810\u65e5"), std::wstring::npos);
+}
+
+// A double click on a day opens its almanac through the main window's opener; elsewhere, or with
+// no opener, nothing opens.
+TEST_F(MonthViewPanel, ADoubleClickOnADayOpensItsAlmanac) {
+    std::vector<std::vector<int>> opened;
+    const LPARAM today = MAKELPARAM(kTodayCell.left + 5, kTodayCell.top + 5);
+    SendMessageW(Panel().Hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, today);  // no opener yet
+    Panel().SetAlmanacOpener([&](int y, int m, int d) { opened.push_back({y, m, d}); });
+    SendMessageW(Panel().Hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, today);
+    SendMessageW(Panel().Hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(10, 60));  // the empty cell
+    SendMessageW(Panel().Hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(200, 30));  // the header
+    Panel().OpenAlmanac(31);
+    Panel().OpenAlmanac(32);  // no such day in March
+    EXPECT_EQ(opened, (std::vector<std::vector<int>>{{2008, 3, 10}, {2008, 3, 31}}));
 }
 
 // The today line is placed when the panel is made and whenever its size changes; a paint only draws.
@@ -350,6 +368,11 @@ TEST_F(MonthViewPanel, TooltipShowsTheDayUnderThePointerOnly) {
     GetWindowRect(tip.Hwnd(), &shown);
     EXPECT_GT(shown.right - shown.left, 100);  // several lines of day text, not an empty box
     EXPECT_GT(shown.bottom - shown.top, 40);
+    // With the almanac's three lines the tip still fits on the screen and stays narrow.
+    RECT screen{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0);
+    EXPECT_LE(shown.right - shown.left, 360);
+    EXPECT_LE(shown.bottom - shown.top, screen.bottom - screen.top);
 
     SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kTodayCell.left + 5, kTodayCell.top + 5));
     EXPECT_FALSE(tip.Visible());
