@@ -379,6 +379,51 @@ TEST_F(MonthViewPanel, TooltipShowsTheDayUnderThePointerOnly) {
     ShowWindow(host_, SW_HIDE);
 }
 
+// The right-click menu over a day begins with that day's almanac; over the header it does not.
+// The menu is read while it is open (a timer of this thread runs inside its loop) and closed.
+struct OpenMenu {
+    std::wstring first;
+    UINT firstId = 0;
+};
+OpenMenu g_openMenu;
+void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND window = FindWindowW(L"#32768", nullptr);
+    if (!window) return;
+    KillTimer(nullptr, timer);
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+    wchar_t text[64] = L"";
+    GetMenuStringW(menu, 0, text, 64, MF_BYPOSITION);
+    g_openMenu = {text, GetMenuItemID(menu, 0)};
+    EndMenu();
+}
+
+TEST_F(MonthViewPanel, ADaysRightClickMenuOpensItsAlmanac) {
+    ShowWindow(host_, SW_SHOWNOACTIVATE);
+    std::vector<int> opened;
+    Panel().SetAlmanacOpener([&](int, int, int d) { opened.push_back(d); });
+    struct Case {
+        int x, y;
+        const wchar_t* first;
+        UINT id;
+    } const cases[] = {
+        {kThirdCell.left + 5, kThirdCell.top + 5, L"\u67e5\u770b\u9ec4\u5386 (3\u67083\u65e5)", ID_MONTHVIEW_ALMANAC},
+        {200, 60, nullptr, ID_MONTHVIEW_TOGGLEPICTURE},  // the empty cells of row 0 before the 1st
+    };
+    for (const Case& c : cases) {
+        g_openMenu = {};
+        SetTimer(nullptr, 0, 50, ReadOpenMenu);
+        SendMessageW(Panel().Hwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(c.x, c.y));
+        EXPECT_EQ(g_openMenu.firstId, c.id) << c.x << "," << c.y;
+        if (c.first) EXPECT_EQ(g_openMenu.first, c.first);
+    }
+    // The menu's item opens the day it was opened over.
+    SetTimer(nullptr, 0, 50, ReadOpenMenu);
+    SendMessageW(Panel().Hwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(kThirdCell.left + 5, kThirdCell.top + 5));
+    SendMessageW(Panel().Hwnd(), WM_COMMAND, ID_MONTHVIEW_ALMANAC, 0);
+    EXPECT_EQ(opened, std::vector<int>{3});
+    ShowWindow(host_, SW_HIDE);
+}
+
 // A w x h 24-bit BMP of one colour.
 std::string SolidBmp(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     const int row = (w * 3 + 3) / 4 * 4;
