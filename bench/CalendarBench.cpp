@@ -9,6 +9,7 @@
 #include "calendar/LunarCalendar.h"
 #include "calendar/SolarTerms.h"
 #include "cli/Rilocal.h"
+#include "festivals/DayText.h"
 
 namespace {
 
@@ -79,6 +80,18 @@ void BM_AlmanacOfADay(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AlmanacOfADay)->Unit(benchmark::kMicrosecond);
+
+// What the almanac adds to a day's tooltip and desktop calendar: its glance mark-up, made anew.
+void BM_AlmanacGlanceOfADay(benchmark::State& state) {
+    const std::vector<Day>& days = AllDays();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Day& d = days[i];
+        i = (i + 7919) % days.size();
+        benchmark::DoNotOptimize(rilo::AlmanacGlanceMarkup(d.y, d.m, d.d, "<br>"));
+    }
+}
+BENCHMARK(BM_AlmanacGlanceOfADay)->Unit(benchmark::kMicrosecond);
 
 // `rilocal dump` of the whole table, without the process around it; argument 1 with --almanac.
 void BM_RilocalDumpWholeRange(benchmark::State& state) {

@@ -1,9 +1,11 @@
 #include "calendar/AlmanacNames.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "calendar/CalendarNames.h"
 #include "calendar/LunarCalendar.h"
+#include "calendar/SolarTerms.h"
 
 namespace rilo {
 
@@ -106,41 +108,77 @@ std::string PentadText(const AlmanacDay& day) {
 std::string ActivitiesText(ActivitySet set) { return Join(set, kActivityCount); }
 std::string FirstActivities(ActivitySet set, int count) { return Join(set, count); }
 
-std::string AlmanacLines(int year, int month, int day) {
+std::vector<AlmanacLine> AlmanacEntries(int year, int month, int day) {
     const AlmanacDay a = AlmanacOf(year, month, day);
     const int clashBranch = PillarBranch(a.clashPillar);
-    std::string out;
-    out += "干支  " + PillarName(a.yearPillar) + "年 " + PillarName(a.monthPillar) + "月 " +
-           PillarName(a.dayPillar) + "日 " + PillarName(a.hourPillar0) + "时 (年以立春、月以节交接之时为界)\n";
-    out += "建除  " + std::string(OfficerNames[a.officer]) + "日\n";
-    out += "值神  " + std::string(DaySpiritNames[a.spirit]) + (IsYellowRoad(a.spirit) ? " 黄道" : " 黑道") + "\n";
-    out += "星宿  " + std::string(MansionNames[a.mansion]) + MansionElements[a.mansion] + MansionAnimals[a.mansion] +
-           (IsLuckyMansion(a.mansion) ? " 吉" : " 凶") + "\n";
-    out += "冲煞  冲" + std::string(ZodiacAnimals[clashBranch]) + "(" + PillarName(a.clashPillar) + ") 煞" +
-           ShaNames[a.sha] + "\n";
-    out += "彭祖  " + std::string(PengZuStemTaboos[PillarStem(a.dayPillar)]) + " " +
-           PengZuBranchTaboos[PillarBranch(a.dayPillar)] + "\n";
-    out += "方位  喜神" + std::string(DirectionNames[a.xi]) + " 福神" + DirectionNames[a.fu] + " 财神" +
-           DirectionNames[a.cai] + " 阳贵神" + DirectionNames[a.yangGui] + " 阴贵神" + DirectionNames[a.yinGui] + "\n";
-    out += "胎神  " + std::string(FetusPlaces[a.dayPillar]) + "\n";
-    out += "九星  " + std::string(NineStarNames[a.nineStar - 1]) + "\n";
+    std::vector<AlmanacLine> lines;
+    lines.push_back({"干支", PillarName(a.yearPillar) + "年 " + PillarName(a.monthPillar) + "月 " +
+                                 PillarName(a.dayPillar) + "日 " + PillarName(a.hourPillar0) +
+                                 "时 (年以立春、月以节交接之时为界)"});
+    lines.push_back({"建除", std::string(OfficerNames[a.officer]) + "日"});
+    lines.push_back({"值神", std::string(DaySpiritNames[a.spirit]) + (IsYellowRoad(a.spirit) ? " 黄道" : " 黑道")});
+    lines.push_back({"星宿", std::string(MansionNames[a.mansion]) + MansionElements[a.mansion] +
+                                 MansionAnimals[a.mansion] + (IsLuckyMansion(a.mansion) ? " 吉" : " 凶")});
+    lines.push_back({"冲煞", "冲" + std::string(ZodiacAnimals[clashBranch]) + "(" + PillarName(a.clashPillar) +
+                                 ") 煞" + ShaNames[a.sha]});
+    lines.push_back({"彭祖", std::string(PengZuStemTaboos[PillarStem(a.dayPillar)]) + " " +
+                                 PengZuBranchTaboos[PillarBranch(a.dayPillar)]});
+    lines.push_back({"方位", "喜神" + std::string(DirectionNames[a.xi]) + " 福神" + DirectionNames[a.fu] + " 财神" +
+                                 DirectionNames[a.cai] + " 阳贵神" + DirectionNames[a.yangGui] + " 阴贵神" +
+                                 DirectionNames[a.yinGui]});
+    lines.push_back({"胎神", FetusPlaces[a.dayPillar]});
+    lines.push_back({"九星", NineStarNames[a.nineStar - 1]});
     const std::string fuNine = FuNineText(a);
-    out += "伏九  " + (fuNine.empty() ? std::string("无") : fuNine) + "\n";
-    out += "物候  " + PentadText(a) + "\n";
-    out += "宜    " + ActivitiesText(a.yi) + "\n";
-    out += "忌    " + ActivitiesText(a.ji) + "\n";
+    lines.push_back({"伏九", fuNine.empty() ? std::string("无") : fuNine});
+    lines.push_back({"物候", PentadText(a)});
+    lines.push_back({"宜", ActivitiesText(a.yi)});
+    lines.push_back({"忌", ActivitiesText(a.ji)});
     if (a.term) {
         char time[16];
         std::snprintf(time, sizeof time, "%02d:%02d", a.termMinute / 60, a.termMinute % 60);
-        out += "交节  " + std::string(SolarTermNames[a.term - 1]) + " " + Number(month) + "月" + Number(day) + "日 " +
-               time + "\n";
+        lines.push_back({"交节", std::string(SolarTermNames[a.term - 1]) + " " + Number(month) + "月" + Number(day) +
+                                     "日 " + time});
+    }
+    return lines;
+}
+
+std::string AlmanacLines(int year, int month, int day) {
+    // Names of one character are padded to the width of two, so that the texts line up.
+    const std::size_t nameWidth = std::strlen("干支");
+    std::string out;
+    for (const AlmanacLine& line : AlmanacEntries(year, month, day)) {
+        const std::size_t width = std::strlen(line.name);
+        out += line.name + std::string(width < nameWidth ? nameWidth - width : 0, ' ') + "  " + line.text + "\n";
     }
     return out;
 }
 
+std::string AlmanacDayWords(const AlmanacDay& day) {
+    return PillarName(day.dayPillar) + "日 冲" + ZodiacAnimals[PillarBranch(day.clashPillar)] + " 煞" + ShaNames[day.sha];
+}
+
+std::string AlmanacDateText(int year, int month, int day) {
+    return Number(year) + "年" + Number(month) + "月" + Number(day) + "日 " + WeekdayName(DayOfWeek(year, month, day));
+}
+
+std::string AlmanacLunarText(int year, int month, int day) {
+    const LunarDate lunar = SolarToLunar(year, month, day);
+    if (lunar.month == 0) return std::string();
+    return "农历 " + YearStemBranch(lunar.year) + "[" + YearAnimal(lunar.year) + "]年 " + (lunar.leap ? "(闰)" : "") +
+           LunarMonthName(lunar.month) + LunarDayName(lunar.day);
+}
+
+void StepAlmanacDay(int delta, int* year, int* month, int* day) {
+    const std::int64_t first = DaysFromCivil(kAlmanacFirst[0], kAlmanacFirst[1], kAlmanacFirst[2]);
+    const std::int64_t last = DaysFromCivil(kAlmanacLast[0], kAlmanacLast[1], kAlmanacLast[2]);
+    std::int64_t n = DaysFromCivil(*year, *month, *day) + delta;
+    if (n < first) n = first;
+    if (n > last) n = last;
+    CivilFromDays(n, year, month, day);
+}
+
 std::string AlmanacSummary(const AlmanacDay& day, int words) {
-    return PillarName(day.dayPillar) + "日 冲" + ZodiacAnimals[PillarBranch(day.clashPillar)] + " 煞" +
-           ShaNames[day.sha] + " 宜 " + FirstActivities(day.yi, words) + " 忌 " + FirstActivities(day.ji, words);
+    return AlmanacDayWords(day) + " 宜 " + FirstActivities(day.yi, words) + " 忌 " + FirstActivities(day.ji, words);
 }
 
 }  // namespace rilo

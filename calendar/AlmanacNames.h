@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "calendar/Almanac.h"
 
@@ -31,9 +32,28 @@ std::string ActivitiesText(ActivitySet set);
 // The first `count` activities joined by spaces, "无" for none.
 std::string FirstActivities(ActivitySet set, int count);
 
+// One line of the almanac: its name (干支, 建除, ...) and its text.
+struct AlmanacLine {
+    const char* name;
+    std::string text;
+};
+// The day's almanac line by line, in the order `rilocal day` prints it; 交节 only on a term day.
+std::vector<AlmanacLine> AlmanacEntries(int year, int month, int day);
 // The almanac lines of `rilocal day`, each "NAME  TEXT\n" (干支 建除 值神 星宿 冲煞 彭祖 方位 胎神
 // 九星 伏九 物候 宜 忌, and 交节 with the term's minute on a term day).
 std::string AlmanacLines(int year, int month, int day);
+// 「甲子日 冲马 煞南」: the day pillar, the clashing animal and the direction of 煞.
+std::string AlmanacDayWords(const AlmanacDay& day);
+// The heading of the almanac panel: 「2008年5月1日 星期四」, and 「农历 戊子[鼠]年 三月廿六」 with the
+// lunar year's name as the other lunar texts give it (「(闰)五月初一」 in a leap month), "" outside
+// the lunar table.
+std::string AlmanacDateText(int year, int month, int day);
+std::string AlmanacLunarText(int year, int month, int day);
+// The days the almanac panel steps through: 1900-01-31 ... 2100-12-31.
+constexpr int kAlmanacFirst[3] = {1900, 1, 31};
+constexpr int kAlmanacLast[3] = {2100, 12, 31};
+// The date `delta` days on from the given one, kept within those days.
+void StepAlmanacDay(int delta, int* year, int* month, int* day);
 // One line for the tooltip: 「甲子日 冲马 煞南 宜 祭祀 祈福 忌 动土 破土」.
 std::string AlmanacSummary(const AlmanacDay& day, int words);
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "calendar/Almanac.h"
+#include "calendar/AlmanacNames.h"
 #include "calendar/CalendarNames.h"
 #include "calendar/LunarCalendar.h"
 #include "calendar/SolarTerms.h"
@@ -32,6 +34,14 @@ std::string HolidayMarkup(const HolidayDay& holiday) {
     return "<font color=" + MarkupColour(colour) + ">" + EscapeMarkupText(HolidayText(holiday)) + "</font>";
 }
 
+std::string AlmanacGlanceMarkup(int year, int month, int day, const std::string& separator) {
+    constexpr int kWords = 3;
+    if (SolarToLunar(year, month, day).month == 0) return std::string();
+    const AlmanacDay a = AlmanacOf(year, month, day);
+    return AlmanacDayWords(a) + separator + "<font color=green>宜 " + FirstActivities(a.yi, kWords) + "</font>" +
+           separator + "<font color=red>忌 " + FirstActivities(a.ji, kWords) + "</font>";
+}
+
 std::string DayInfoTextFrom(int year, int month, int day, const std::vector<FestivalItem>& festivals,
                             const std::vector<DayReminderEntry>& reminders, const HolidayDay& holiday) {
     std::string text = "阳历: <font color=blue>";
@@ -43,6 +53,7 @@ std::string DayInfoTextFrom(int year, int month, int day, const std::vector<Fest
         text += "农历: <font color=red>" + YearStemBranch(lunar.year) + "[" + YearAnimal(lunar.year) + "]年";
         text += lunar.leap ? " (闰)" : " ";
         text += LunarMonthName(lunar.month) + LunarDayName(lunar.day) + "</font><br>";
+        text += "黄历: " + AlmanacGlanceMarkup(year, month, day, "<br>") + "<br>";
     }
 
     text += "星座: <font color=green>" + ConstellationOf(month, day) + "</font><br>";

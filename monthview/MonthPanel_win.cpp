@@ -7,6 +7,7 @@
 
 #include "base/Clock.h"
 #include "calendar/CalendarNames.h"
+#include "calendar/LunarCalendar.h"
 #include "festivals/DayText.h"
 #include "render/MarkupWords.h"
 #include "resources/resource.h"
@@ -236,6 +237,9 @@ bool CMonthPanel::OnCommand(int id, int code, HWND control) {
             Redraw();
         }
         return true;
+    case ID_MONTHVIEW_ALMANAC:
+        OpenAlmanac(menuDay_);
+        return true;
     case ID_MONTHVIEW_TOGGLEPICTURE:
         TogglePicture();
         return true;
@@ -266,6 +270,10 @@ INT_PTR CMonthPanel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return FALSE;
     case WM_LBUTTONDOWN:
         OnLeftButton(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        return TRUE;
+    case WM_LBUTTONDBLCLK:
+        OpenAlmanac(DayAt(Geometry(), state_.year(), state_.month(), static_cast<short>(LOWORD(lParam)),
+                          static_cast<short>(HIWORD(lParam))));
         return TRUE;
     case WM_RBUTTONDOWN:
         ShowPictureMenu(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
@@ -432,10 +440,24 @@ void CMonthPanel::ShowPictureMenu(int x, int y) {
     POINT at{x, y};
     ClientToScreen(Hwnd(), &at);
     SetForegroundWindow(GetAncestor(Hwnd(), GA_ROOT));  // a menu of a background window closes at once
-    TrackResourcePopup(Hwnd(), IDR_POPUPS, POPUP_MONTHVIEW, at, [](HMENU popup) {
+    menuDay_ = almanacOpener_ ? DayAt(Geometry(), state_.year(), state_.month(), x, y) : 0;
+    TrackResourcePopup(Hwnd(), IDR_POPUPS, POPUP_MONTHVIEW, at, [this](HMENU popup) {
         CheckMenuItem(popup, ID_MONTHVIEW_TOGGLEPICTURE,
                       MF_BYCOMMAND | (Settings().s_showpicture == 1 ? MF_CHECKED : MF_UNCHECKED));
+        // Over a day, the menu opens with that day's almanac.
+        if (menuDay_ == 0) return;
+        InsertMenuW(popup, 0, MF_BYPOSITION | MF_STRING, ID_MONTHVIEW_ALMANAC, AlmanacMenuText().c_str());
+        InsertMenuW(popup, 1, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
     });
+}
+
+std::wstring CMonthPanel::AlmanacMenuText() const {
+    return Wide("查看黄历 (" + std::to_string(state_.month()) + "月" + std::to_string(menuDay_) + "日)");
+}
+
+void CMonthPanel::OpenAlmanac(int day) {
+    if (day < 1 || day > DaysInMonth(state_.year(), state_.month()) || !almanacOpener_) return;
+    almanacOpener_(state_.year(), state_.month(), day);
 }
 
 }  // namespace rilo

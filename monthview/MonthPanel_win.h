@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "monthview/BackgroundPicture_win.h"
@@ -51,6 +52,13 @@ public:
     const std::wstring& PicturePath() const { return background_.Path(); }
     bool HasPicture() const { return background_.HasBitmap(); }
 
+    // Who opens the almanac panel for a day of the grid (the main window, which keeps one
+    // dialog open at a time); without one the grid opens none.
+    using AlmanacOpener = std::function<void(int year, int month, int day)>;
+    void SetAlmanacOpener(AlmanacOpener opener) { almanacOpener_ = std::move(opener); }
+    // The almanac panel for `day` of the viewed month: a double click on it, its context menu.
+    void OpenAlmanac(int day);
+
     // The picture menu's commands; public so that the main window's tests can drive them.
     void TogglePicture();
     void UseBuiltInPicture(int command);
@@ -70,6 +78,7 @@ private:
     void Paint();
     void OnLeftButton(int x, int y);
     void ShowPictureMenu(int x, int y);
+    std::wstring AlmanacMenuText() const;  // 「查看黄历 (5月1日)」 for the menu's day
     void ChoosePictureFile();
     void CreateTooltip();
     void OnTooltipText(HtmlTooltipNotify* notify);
@@ -90,6 +99,8 @@ private:
     CHtmlTooltip tooltip_;  // owned popup: shows DayInfoText of the day under the pointer
     std::wstring todayLine_;
     CHtmlStatic todayLineControl_;  // draws the today line's mark-up
+    AlmanacOpener almanacOpener_;
+    int menuDay_ = 0;  // the day under the pointer when the context menu opened, 0 for none
 };
 
 }  // namespace rilo

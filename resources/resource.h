@@ -81,7 +81,7 @@
 #define ID_TRAY_SPONSOR                 32834
 #define ID_TRAY_QUIT                    32787
 // The note sub-menu is built at run time: "none" item, then one item per note.
-#define TRAY_NOTEMENU_POSITION          12
+#define TRAY_NOTEMENU_POSITION          13
 #define ID_TRAY_NOTE_NONE               40000
 #define ID_TRAY_NOTE_FIRST              40001
 #define ID_TRAY_NOTE_LAST               40100
@@ -334,3 +334,17 @@
 #define IDC_HISTORY_LIST                1011
 #define IDC_HISTORY_TITLE               1056
 #define IDC_HISTORY_CONTENT             1055
+
+// ---- The almanac panel (黄历): controls laid out by the dialog in pixels --------------
+#define IDD_ALMANAC                     300
+#define IDC_ALMANAC_NUMBER              1600
+#define IDC_ALMANAC_DATE                1601
+#define IDC_ALMANAC_LUNAR               1602
+#define IDC_ALMANAC_PREV                1603
+#define IDC_ALMANAC_TODAY               1604
+#define IDC_ALMANAC_NEXT                1605
+#define IDC_ALMANAC_CLOSE               1606
+#define IDC_ALMANAC_NAME_FIRST          1620    // the rows' names, 1620 ... 1633
+#define IDC_ALMANAC_TEXT_FIRST          1640    // the rows' texts, 1640 ... 1653
+#define ID_TRAY_ALMANAC                 32850   // 今日黄历: the panel for today
+#define ID_MONTHVIEW_ALMANAC            32851   // the grid's context menu: the panel for the day

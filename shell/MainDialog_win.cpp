@@ -10,6 +10,7 @@
 #include "hook/RiloHook.h"
 #include "lookup/CityTimeDialog_win.h"
 #include "lookup/HistoryDialog_win.h"
+#include "monthview/AlmanacDialog_win.h"
 #include "notes/NoteDialog_win.h"
 #include "notes/Notes.h"
 #include "reminders/AlarmWindow_win.h"
@@ -95,6 +96,7 @@ CMainDialog::CMainDialog(HWND parent, std::wstring programDirectory, ShellAddres
         CHistoryDialog dialog(programDirectory_, owner);
         dialog.DoModal();
     });
+    SetOpener(CommandAction::AlmanacToday, [](HWND owner) { ShowTodayAlmanac(owner); });
     SetOpener(CommandAction::TimeDate, [](HWND owner) { ShowTimeDateDialog(owner); });
     SetOpener(CommandAction::ReminderList, [](HWND owner) { ShowReminderList(owner); });
 }
@@ -217,6 +219,12 @@ void CMainDialog::MakeMonthPanel() {
         MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&area), 2);
         monthPanel_ = std::make_unique<CMonthPanel>(Hwnd(), programDirectory_);
         monthPanel_->Create(area);
+        // The grid's day in the almanac panel, one modal dialog at a time like the menus'.
+        monthPanel_->SetAlmanacOpener([this](int year, int month, int day) {
+            if (!dialogFlag_.Take()) return;
+            ShowAlmanacDialog(Hwnd(), year, month, day);
+            dialogFlag_.Give();
+        });
     }
 }
 

@@ -112,6 +112,7 @@ constexpr CommandEntry kCommands[] = {
     {ID_MENU_REMINDERS, A::ReminderList, G::Modal},
     {ID_TRAY_CITYTIME, A::CityTime, G::Modal},
     {ID_TRAY_HISTORY, A::History, G::Modal},
+    {ID_TRAY_ALMANAC, A::AlmanacToday, G::Modal},
     {ID_TRAY_NEWNOTE, A::NewNote, G::None},
     {ID_TRAY_TIMEDATE, A::TimeDate, G::Modal, kToday},
     {ID_MENU_TIMEDATE, A::TimeDate, G::Modal, kToday},

@@ -126,6 +126,7 @@ enum class CommandAction {
     ReminderList,
     CityTime,
     History,  // the data file is looked for first
+    AlmanacToday,
     NewNote,
     TimeDate,
     SettingsDialog,

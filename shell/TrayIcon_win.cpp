@@ -15,7 +15,7 @@ namespace rilo {
 
 namespace {
 
-constexpr int kNoteSubMenuPosition = 12;  // right after "新建便签"
+constexpr int kNoteSubMenuPosition = TRAY_NOTEMENU_POSITION;  // right after "新建便签"
 
 }  // namespace
 

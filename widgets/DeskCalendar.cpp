@@ -101,6 +101,8 @@ std::string BuildDeskCalendarTextFrom(const DeskCalendarView& view, const std::v
     text += "<tr><td><font color=red>" + YearStemBranch(lunar.year) + "[" + YearAnimal(lunar.year) + "]年" +
             (lunar.leap ? " (闰)" : " ") + LunarMonthName(lunar.month) + LunarDayName(lunar.day) +
             "</font></td></tr>";
+    const std::string almanac = AlmanacGlanceMarkup(y, m, d, "</td></tr><tr><td>");
+    if (!almanac.empty()) text += "<tr><td>" + almanac + "</td></tr>";
     text += "</table>";
 
     static const int kNavigation[5][2] = {{kDeskPreviousYearLink, 213}, {kDeskPreviousMonthLink, 216},

@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "calendar/Almanac.h"
 #include "calendar/AlmanacNames.h"
@@ -186,6 +187,33 @@ TEST(Almanac, StarsTurnOnTheJiaZiNearestTheSolstice) {
     // 夏至 1900-06-22: from the 甲子 of 06-20 the stars descend from 九紫.
     EXPECT_EQ(AlmanacOf(1900, 6, 20).nineStar, 9);
     EXPECT_EQ(AlmanacOf(1900, 6, 21).nineStar, 8);
+}
+
+// The almanac panel's heading and its day steps, which stop at the table's two ends.
+TEST(Almanac, PanelHeadingAndSteps) {
+    EXPECT_EQ(AlmanacDateText(2008, 5, 1), "2008年5月1日 星期四");
+    EXPECT_EQ(AlmanacLunarText(2008, 5, 1), "农历 戊子[鼠]年 三月廿六");
+    EXPECT_EQ(AlmanacLunarText(2009, 6, 23), "农历 己丑[牛]年 (闰)五月初一");
+    EXPECT_EQ(AlmanacLunarText(1900, 1, 30), "");
+    struct Case {
+        int year, month, day, delta, toYear, toMonth, toDay;
+    } const cases[] = {
+        {2008, 2, 28, 1, 2008, 2, 29},  {2008, 2, 29, 1, 2008, 3, 1},  {2009, 1, 1, -1, 2008, 12, 31},
+        {1900, 1, 31, -1, 1900, 1, 31}, {1900, 2, 1, -5, 1900, 1, 31}, {2100, 12, 31, 1, 2100, 12, 31},
+        {2100, 12, 30, 1, 2100, 12, 31},
+    };
+    for (const Case& c : cases) {
+        int y = c.year, m = c.month, d = c.day;
+        StepAlmanacDay(c.delta, &y, &m, &d);
+        EXPECT_EQ((std::vector<int>{y, m, d}), (std::vector<int>{c.toYear, c.toMonth, c.toDay}))
+            << c.year << "-" << c.month << "-" << c.day << " " << c.delta;
+    }
+    // The panel's lines are those of `rilocal day`, 交节 only on a term day.
+    const std::vector<AlmanacLine> lines = AlmanacEntries(2024, 2, 4);
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_STREQ(lines.back().name, "交节");
+    EXPECT_EQ(lines.back().text, "立春 2月4日 16:27");
+    EXPECT_EQ(AlmanacEntries(2024, 2, 5).size(), 13u);
 }
 
 }  // namespace

@@ -193,6 +193,7 @@ TEST(ShellCommandTableTest, ModalCommandsAndTheirGates) {
         {ID_MENU_REMINDERS, CommandAction::ReminderList, DialogGate::Modal},
         {ID_TRAY_CITYTIME, CommandAction::CityTime, DialogGate::Modal},
         {ID_TRAY_HISTORY, CommandAction::History, DialogGate::Modal},
+        {ID_TRAY_ALMANAC, CommandAction::AlmanacToday, DialogGate::Modal},
         {ID_TRAY_TIMEDATE, CommandAction::TimeDate, DialogGate::Modal},
         {ID_MENU_TIMEDATE, CommandAction::TimeDate, DialogGate::Modal},
         {ID_TRAY_SETTINGS, CommandAction::SettingsDialog, DialogGate::Modal},

@@ -299,10 +299,28 @@ TEST_F(MonthViewPanel, TooltipAndTodayLineTexts) {
     const std::string tip = Panel().TooltipTextAt(kTodayCell.left + 5, kTodayCell.top + 5);
     EXPECT_NE(tip.find("2008年03月10日"), std::string::npos);
     EXPECT_NE(tip.find("<font color=#FF0000>测试节</font>"), std::string::npos);  // mark-up, for the HTML tip
+    EXPECT_NE(tip.find("黄历: 己酉日 冲兔 煞东<br><font color=green>宜 祭祀 求医 治病</font><br>"
+                       "<font color=red>忌 诸事不宜</font><br>"),
+              std::string::npos);
     EXPECT_TRUE(Panel().TooltipTextAt(10, 60).empty());   // empty cell
     EXPECT_TRUE(Panel().TooltipTextAt(200, 30).empty());  // header
     EXPECT_TRUE(Panel().TooltipTextAt(200, 380).empty()); // today line
     EXPECT_NE(Panel().TodayLineText().find(L"2008\u5e7403\u670810\u65e5"), std::wstring::npos);
+}
+
+// A double click on a day opens its almanac through the main window's opener; elsewhere, or with
+// no opener, nothing opens.
+TEST_F(MonthViewPanel, ADoubleClickOnADayOpensItsAlmanac) {
+    std::vector<std::vector<int>> opened;
+    const LPARAM today = MAKELPARAM(kTodayCell.left + 5, kTodayCell.top + 5);
+    SendMessageW(Panel().Hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, today);  // no opener yet
+    Panel().SetAlmanacOpener([&](int y, int m, int d) { opened.push_back({y, m, d}); });
+    SendMessageW(Panel().Hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, today);
+    SendMessageW(Panel().Hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(10, 60));  // the empty cell
+    SendMessageW(Panel().Hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(200, 30));  // the header
+    Panel().OpenAlmanac(31);
+    Panel().OpenAlmanac(32);  // no such day in March
+    EXPECT_EQ(opened, (std::vector<std::vector<int>>{{2008, 3, 10}, {2008, 3, 31}}));
 }
 
 // The today line is placed when the panel is made and whenever its size changes; a paint only draws.
@@ -350,9 +368,59 @@ TEST_F(MonthViewPanel, TooltipShowsTheDayUnderThePointerOnly) {
     GetWindowRect(tip.Hwnd(), &shown);
     EXPECT_GT(shown.right - shown.left, 100);  // several lines of day text, not an empty box
     EXPECT_GT(shown.bottom - shown.top, 40);
+    // With the almanac's three lines the tip still fits on the screen and stays narrow.
+    RECT screen{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0);
+    EXPECT_LE(shown.right - shown.left, 360);
+    EXPECT_LE(shown.bottom - shown.top, screen.bottom - screen.top);
 
     SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kTodayCell.left + 5, kTodayCell.top + 5));
     EXPECT_FALSE(tip.Visible());
+    ShowWindow(host_, SW_HIDE);
+}
+
+// The right-click menu over a day begins with that day's almanac; over the header it does not.
+// The menu is read while it is open (a timer of this thread runs inside its loop) and closed.
+struct OpenMenu {
+    std::wstring first;
+    UINT firstId = 0;
+};
+OpenMenu g_openMenu;
+void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND window = FindWindowW(L"#32768", nullptr);
+    if (!window) return;
+    KillTimer(nullptr, timer);
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+    wchar_t text[64] = L"";
+    GetMenuStringW(menu, 0, text, 64, MF_BYPOSITION);
+    g_openMenu = {text, GetMenuItemID(menu, 0)};
+    EndMenu();
+}
+
+TEST_F(MonthViewPanel, ADaysRightClickMenuOpensItsAlmanac) {
+    ShowWindow(host_, SW_SHOWNOACTIVATE);
+    std::vector<int> opened;
+    Panel().SetAlmanacOpener([&](int, int, int d) { opened.push_back(d); });
+    struct Case {
+        int x, y;
+        const wchar_t* first;
+        UINT id;
+    } const cases[] = {
+        {kThirdCell.left + 5, kThirdCell.top + 5, L"\u67e5\u770b\u9ec4\u5386 (3\u67083\u65e5)", ID_MONTHVIEW_ALMANAC},
+        {200, 60, nullptr, ID_MONTHVIEW_TOGGLEPICTURE},  // the empty cells of row 0 before the 1st
+    };
+    for (const Case& c : cases) {
+        g_openMenu = {};
+        SetTimer(nullptr, 0, 50, ReadOpenMenu);
+        SendMessageW(Panel().Hwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(c.x, c.y));
+        EXPECT_EQ(g_openMenu.firstId, c.id) << c.x << "," << c.y;
+        if (c.first) EXPECT_EQ(g_openMenu.first, c.first);
+    }
+    // The menu's item opens the day it was opened over.
+    SetTimer(nullptr, 0, 50, ReadOpenMenu);
+    SendMessageW(Panel().Hwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(kThirdCell.left + 5, kThirdCell.top + 5));
+    SendMessageW(Panel().Hwnd(), WM_COMMAND, ID_MONTHVIEW_ALMANAC, 0);
+    EXPECT_EQ(opened, std::vector<int>{3});
     ShowWindow(host_, SW_HIDE);
 }
 

@@ -36,7 +36,8 @@ std::vector<Item> ExpectedPopups() {
             {ID_TRAY_SHOWCLOCK, L"显示桌面时钟", {}}, {ID_TRAY_SHOWDESKCALENDAR, L"显示桌面日历", {}},
             {ID_TRAY_SHOWMAIN, L"显示Rilo日历", {}}, kSeparator, {ID_TRAY_FESTIVALS, L"编辑节日", {}},
             kSeparator, {ID_TRAY_REMINDERS, L"计划提醒", {}}, kSeparator,
-            {ID_TRAY_CITYTIME, L"国际城市时间", {}}, {ID_TRAY_HISTORY, L"历史上的今天", {}}, kSeparator,
+            {ID_TRAY_CITYTIME, L"国际城市时间", {}}, {ID_TRAY_HISTORY, L"历史上的今天", {}},
+            {ID_TRAY_ALMANAC, L"今日黄历", {}}, kSeparator,
             {ID_TRAY_NEWNOTE, L"新建便签", {}}, kSeparator, {ID_TRAY_TIMEDATE, L"时间日期设置", {}},
             {ID_TRAY_SETTINGS, L"软件设置", {}}, kSeparator, {ID_TRAY_SPEAKTIME, L"播报当前时间", {}},
             kSeparator,
@@ -135,7 +136,7 @@ TEST(ResourceTest, MenusLeaveOutTheCommandsOfAMissingAddress) {
         RemoveMenuCommands(tray, CommandsWithoutAddress(c.addresses));
         RemoveMenuCommands(button, CommandsWithoutAddress(c.addresses));
         std::vector<Item> trayItems = ExpectedPopups()[POPUP_TRAY].sub;
-        trayItems.resize(18);  // up to the separator before "关于Rilo日历"
+        trayItems.resize(19);  // up to the separator before "关于Rilo日历"
         trayItems.push_back({0, L"关于Rilo日历", c.aboutSub});
         trayItems.insert(trayItems.end(), c.trayEnd.begin(), c.trayEnd.end());
         ExpectMenu(tray, trayItems, L"tray");
