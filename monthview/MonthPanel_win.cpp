@@ -36,11 +36,12 @@ struct NavButton {
     int id;
     int icon;
     int right;  // distance of the left edge from the panel's right edge
+    const char* name;  // for screen readers; not drawn
 };
 constexpr NavButton kNavButtons[] = {
-    {IDC_GRID_PREVYEAR, IDI_NAV_PREVYEAR, 270},   {IDC_GRID_PREVMONTH, IDI_NAV_PREVMONTH, 238},
-    {IDC_GRID_TODAY, IDI_NAV_TODAY, 206},         {IDC_GRID_NEXTMONTH, IDI_NAV_NEXTMONTH, 174},
-    {IDC_GRID_NEXTYEAR, IDI_NAV_NEXTYEAR, 142},
+    {IDC_GRID_PREVYEAR, IDI_NAV_PREVYEAR, 270, "上一年"},   {IDC_GRID_PREVMONTH, IDI_NAV_PREVMONTH, 238, "上一月"},
+    {IDC_GRID_TODAY, IDI_NAV_TODAY, 206, "今天"},           {IDC_GRID_NEXTMONTH, IDI_NAV_NEXTMONTH, 174, "下一月"},
+    {IDC_GRID_NEXTYEAR, IDI_NAV_NEXTYEAR, 142, "下一年"},
 };
 
 }  // namespace
@@ -57,6 +58,7 @@ CMonthPanel::CMonthPanel(HWND parent, std::wstring programDirectory)
 }
 
 CMonthPanel::~CMonthPanel() {
+    DropAccessible();
     RemoveRecordsListener(this);
     RemoveSettingsListener(this);
 }
@@ -96,6 +98,7 @@ BOOL CMonthPanel::OnInitDialog() {
     CIconButton* buttons[] = {&prevYear_, &prevMonth_, &today_, &nextMonth_, &nextYear_};
     for (int i = 0; i < 5; ++i) {
         buttons[i]->AttachButton(Item(kNavButtons[i].id), kNavButtons[i].icon);
+        buttons[i]->SetName(Wide(kNavButtons[i].name));
         buttons[i]->SetBackColours(Colour(kGridBarColour), RGB(222, 234, 252), RGB(198, 216, 246));
     }
     SetWindowLongPtrW(Hwnd(), GWL_STYLE, GetWindowLongPtrW(Hwnd(), GWL_STYLE) | WS_CLIPCHILDREN);
@@ -254,6 +257,8 @@ bool CMonthPanel::OnCommand(int id, int code, HWND control) {
 }
 
 INT_PTR CMonthPanel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    INT_PTR answer = FALSE;
+    if (HandleInput(message, wParam, lParam, &answer)) return answer;
     tooltip_.RelayEvent(Hwnd(), message, wParam, lParam);
     switch (message) {
     case WM_PAINT:
@@ -359,6 +364,11 @@ void CMonthPanel::Draw(HDC dc) {
                                                                                   : kHolidayWorkColour));
             PutText(dc, HolidayBadge(cell.holiday), badge, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
                     Colour(kGridWhite));
+        }
+        if (cell.focused) {
+            RECT frame = ToRect(r);
+            InflateRect(&frame, -3, -3);
+            DrawFocusRect(dc, &frame);
         }
     }
     SetBkMode(dc, oldMode);

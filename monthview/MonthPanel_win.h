@@ -17,8 +17,11 @@
 #include "store/Settings.h"
 #include "ui/Gdi_win.h"
 #include "ui/SkinBitmap_win.h"
+#include "ui/Wheel.h"
 
 namespace rilo {
+
+class CMonthAccessible;
 
 class CMonthPanel : public CDialog, public SettingsListener, public RecordsListener {
 public:
@@ -56,6 +59,10 @@ public:
     void UseBuiltInPicture(int command);
     void ApplyPicturePath(const std::wstring& path);
 
+    // Where a key-chosen day's tooltip shows and its double click and right click land: the
+    // middle of the selected day's cell.
+    POINT SelectedDayPoint() const;
+
 protected:
     BOOL OnInitDialog() override;
     bool OnCommand(int id, int code, HWND control) override;
@@ -90,6 +97,20 @@ private:
     CHtmlTooltip tooltip_;  // owned popup: shows DayInfoText of the day under the pointer
     std::wstring todayLine_;
     CHtmlStatic todayLineControl_;  // draws the today line's mark-up
+
+    // The keyboard, the wheel and screen readers (MonthPanelKeys_win.cpp): true, with the
+    // dialog procedure's answer, when the message was theirs.
+    bool HandleInput(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* answer);
+    bool OnKey(WPARAM key);
+    void OnWheel(int delta, bool years);
+    // After a key moved the selection: lists, grid, readers and the day's tip follow.
+    void AfterKeyMove();
+    void ShowDayMenu();
+    // A reader still holding the accessible object finds it disconnected.
+    void DropAccessible();
+    WheelNotches wheel_;
+    POINT keyTipCursor_{-1, -1};  // the pointer when a key showed the tip; a move away hides it
+    CMonthAccessible* accessible_ = nullptr;  // one reference, made when a reader first asks
 };
 
 }  // namespace rilo

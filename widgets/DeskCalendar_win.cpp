@@ -335,6 +335,12 @@ LRESULT CDeskCalendarWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
     case WM_RBUTTONDOWN:
         ShowContextMenu(at);
         return 0;
+    case WM_MOUSEWHEEL:
+        // A notch towards the user is the next day.
+        if (const int notches = wheel_.Add(GET_WHEEL_DELTA_WPARAM(wParam))) {
+            if (StepDeskDay(view_, -notches)) RedrawDeskCalendar();
+        }
+        return 0;
     case WM_COMMAND:
         OnCommand(LOWORD(wParam));
         return 0;

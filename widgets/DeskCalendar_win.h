@@ -12,6 +12,7 @@
 #include "store/RecordsListener.h"
 #include "store/Settings.h"
 #include "ui/Gdi_win.h"
+#include "ui/Wheel.h"
 #include "ui/Window_win.h"
 #include "widgets/DeskCalendar.h"
 #include "widgets/DesktopWidget_win.h"
@@ -122,6 +123,7 @@ private:
     bool backgroundStale_ = true;
     BitmapHandle picture_;      // background, text and frame
     bool pictureStale_ = true;
+    WheelNotches wheel_;
 };
 
 }  // namespace rilo

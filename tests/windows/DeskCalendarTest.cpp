@@ -348,5 +348,32 @@ TEST_F(DeskCalendarWindow, StoresItsOwnShowStateWhenHidden) {
     EXPECT_EQ(fields.showCommand, static_cast<unsigned>(SW_HIDE));
 }
 
+// The wheel steps the selected day, the table following into the next month; the parts of a
+// high-resolution wheel add up to a notch first.
+TEST_F(DeskCalendarWindow, WheelStepsTheSelectedDay) {
+    CDeskCalendarWnd& desk = Desk();
+    const struct {
+        const char* name;
+        int delta;
+        int year, month, day;
+    } steps[] = {
+        {"a notch towards the user: the next day", -120, 2008, 3, 11},
+        {"a part of a notch: nothing yet", -30, 2008, 3, 11},
+        {"the rest of it", -90, 2008, 3, 12},
+        {"three notches back at once", 360, 2008, 3, 9},
+    };
+    for (const auto& step : steps) {
+        ::SendMessageW(desk.Hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, step.delta), 0);
+        const DeskDate shown = desk.View().shown;
+        EXPECT_EQ(shown.year * 10000 + shown.month * 100 + shown.day, step.year * 10000 + step.month * 100 + step.day)
+            << step.name;
+    }
+    ASSERT_TRUE(ClickLink("1031"));
+    ::SendMessageW(desk.Hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, -120), 0);
+    EXPECT_EQ(desk.View().shown.month, 4) << "the 31st on: April";
+    EXPECT_EQ(desk.View().shown.day, 1);
+    EXPECT_NE(BuildDeskCalendarText(desk.View()).find("2008年04月01日"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace rilo
