@@ -20,6 +20,7 @@
 #include "resources/resource.h"
 #include "store/Settings.h"
 #include "tests/support/DibCanvas_win.h"
+#include "tests/support/KeyboardInput_win.h"
 #include "tests/support/TestFiles.h"
 #include "ui/Gdi_win.h"
 #include "ui/SkinBitmap_win.h"
@@ -433,23 +434,6 @@ TEST_F(MonthViewPanel, BackgroundPicture) {
 constexpr UINT kCtrl = 0x10000;   // with Ctrl held
 constexpr UINT kShift = 0x20000;  // with Shift held
 
-// Holds Ctrl and Shift as the row says for the keys sent while it lives.
-class HeldKeys {
-public:
-    explicit HeldKeys(UINT flags) {
-        GetKeyboardState(saved_);
-        BYTE state[256];
-        GetKeyboardState(state);
-        state[VK_CONTROL] = (flags & kCtrl) ? 0x80 : 0;
-        state[VK_SHIFT] = (flags & kShift) ? 0x80 : 0;
-        SetKeyboardState(state);
-    }
-    ~HeldKeys() { SetKeyboardState(saved_); }
-
-private:
-    BYTE saved_[256];
-};
-
 // Records the messages a window was sent, by their number.
 struct Recorder {
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
@@ -466,21 +450,12 @@ struct Recorder {
     std::vector<std::pair<WPARAM, LPARAM>> seen;
 };
 
-bool s_menuSeen = false;
-void CALLBACK CloseMenu(HWND, UINT, UINT_PTR, DWORD) {
-    HWND menu = FindWindowW(L"#32768", nullptr);
-    if (menu && IsWindowVisible(menu)) {
-        s_menuSeen = true;
-        EndMenu();
-    }
-}
-
 // The month grid by wheel and keyboard, and as a screen reader reads it.
 class MonthViewKeys : public MonthViewPanel {
 protected:
     void Fresh() { panel_.reset(); }
     void Key(UINT key) {
-        HeldKeys held(key);
+        test::HeldKeys held((key & kCtrl) != 0, (key & kShift) != 0);
         SendMessageW(Panel().Hwnd(), WM_KEYDOWN, key & 0xFFFF, 1);
     }
     void Wheel(int delta, bool shift = false) {
@@ -628,15 +603,13 @@ TEST_F(MonthViewKeys, EnterEscapeAndTheMenuKeys) {
         {"the keyboard's context menu", WM_CONTEXTMENU, reinterpret_cast<WPARAM>(panel), -1, 0},
     };
     for (const auto& way : ways) {
-        s_menuSeen = false;
         Recorder rights(panel, WM_RBUTTONDOWN);
-        const UINT_PTR timer = SetTimer(nullptr, 0, 100, CloseMenu);
+        test::MenuWatch menus;
         {
-            HeldKeys held(way.held);
+            test::HeldKeys held(false, (way.held & kShift) != 0);
             SendMessageW(panel, way.message, way.wParam, way.lParam);
         }
-        KillTimer(nullptr, timer);
-        EXPECT_TRUE(s_menuSeen) << way.name;
+        EXPECT_TRUE(menus.Seen()) << way.name;
         ASSERT_EQ(rights.seen.size(), 1u) << way.name;
         EXPECT_EQ(rights.seen[0].second, MAKELPARAM(day.x, day.y)) << way.name;
     }
