@@ -5,20 +5,16 @@
 #include "calendar/LunarCalendar.h"
 #include "monthview/MonthPanel_win.h"
 #include "ui/LateLibrary_win.h"
+#include "ui/NamedAccessible_win.h"
 #include "ui/WideText_win.h"
 
 namespace rilo {
 
 namespace {
 
-BSTR AllocText(const std::wstring& text) {
-    static const auto alloc = LateFunction<decltype(&::SysAllocStringLen)>(L"oleaut32.dll", "SysAllocStringLen");
-    return alloc ? alloc(text.c_str(), static_cast<UINT>(text.size())) : nullptr;
-}
-
 HRESULT GiveText(const std::wstring& text, BSTR* out) {
     if (!out) return E_INVALIDARG;
-    *out = AllocText(text);
+    *out = AccessibleText(text);
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -32,11 +28,7 @@ void SetEmpty(VARIANT* v) { v->vt = VT_EMPTY; }
 }  // namespace
 
 LRESULT CMonthAccessible::Answer(WPARAM wParam) {
-    // A reader in another process needs the object marshalled, which needs COM on this thread;
-    // the user-interface thread is single-threaded, and a second call only counts up.
-    static const auto initialise = LateFunction<decltype(&::CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
-    static const bool com = initialise && SUCCEEDED(initialise(nullptr, COINIT_APARTMENTTHREADED));
-    (void)com;
+    JoinApartmentForReaders();
     static const auto answer = LateFunction<decltype(&::LresultFromObject)>(L"oleacc.dll", "LresultFromObject");
     if (!answer) return 0;
     const LRESULT result = answer(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(this));

@@ -4,10 +4,12 @@
 
 #include "base/Clock.h"
 #include "base/ProfileKeys.h"
+#include "render/MarkupWords.h"
 #include "resources/resource.h"
 #include "store/Settings.h"
 #include "ui/Fonts_win.h"
 #include "ui/Menu_win.h"
+#include "ui/NamedAccessible_win.h"
 #include "ui/WideText_win.h"
 
 namespace rilo {
@@ -244,6 +246,8 @@ void CDeskCalendarWnd::CheckDate() {
     RedrawDeskCalendar();
 }
 
+std::wstring CDeskCalendarWnd::SpokenText() const { return Wide(MarkupWords(markup_)); }
+
 bool CDeskCalendarWnd::ClickAt(POINT client) { return drawer_.Click(client); }
 
 void CDeskCalendarWnd::OnLink(const char* target) {
@@ -346,6 +350,16 @@ LRESULT CDeskCalendarWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case kDeskHoverMessage:
         return 0;
+    case WM_GETOBJECT:
+        // What it shows, in words, is its name for screen readers; a reader may hold the
+        // object longer than the window lives.
+        if (const LRESULT answer = CNamedAccessible::Answer(Hwnd(), wParam, lParam, [window = Hwnd()] {
+                const auto* desk = dynamic_cast<const CDeskCalendarWnd*>(CWindow::FromHandle(window));
+                return desk ? desk->SpokenText() : std::wstring();
+            })) {
+            return answer;
+        }
+        break;
     case kDeskRedrawMessage:
         RedrawDeskCalendar();
         return 0;

@@ -70,6 +70,8 @@ public:
     void EmbedInDesktop();
     // The date check of the timer: a new local day moves today and redraws.
     void CheckDate();
+    // The words of what it shows, its name for screen readers.
+    std::wstring SpokenText() const;
     // What a left click at a client point does before any move starts: a link's action.
     bool ClickAt(POINT client);
 

@@ -1,6 +1,7 @@
 // The desktop calendar window under Wine: size and region from its text, gradient skins,
 // transparency, links, the date check, stay styles, the menu and the stored position.
 #include <windows.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -373,6 +374,39 @@ TEST_F(DeskCalendarWindow, WheelStepsTheSelectedDay) {
     EXPECT_EQ(desk.View().shown.month, 4) << "the 31st on: April";
     EXPECT_EQ(desk.View().shown.day, 1);
     EXPECT_NE(BuildDeskCalendarText(desk.View()).find("2008年04月01日"), std::string::npos);
+}
+
+// A screen reader asking the window finds what it shows, in words, as its name.
+TEST_F(DeskCalendarWindow, ScreenReadersReadWhatItShows) {
+    CDeskCalendarWnd& desk = Desk();
+    desk.ShowAgain();
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IAccessible* object = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(desk.Hwnd(), OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&object)),
+              S_OK);
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    ASSERT_EQ(object->get_accName(self, &name), S_OK);
+    const std::string text = Gbk(std::wstring(name, SysStringLen(name)));
+    SysFreeString(name);
+    EXPECT_NE(text.find("2008年03月10日"), std::string::npos) << text;
+    EXPECT_NE(text.find("测试节"), std::string::npos) << text;
+    EXPECT_EQ(text.find("<"), std::string::npos) << "words, not mark-up: " << text;
+    wchar_t title[64] = L"";
+    GetWindowTextW(desk.Hwnd(), title, 64);
+    EXPECT_EQ(Gbk(title), "桌面日历") << "the title that names it to tools stays";
+    VARIANT role;
+    VariantInit(&role);
+    EXPECT_EQ(object->get_accRole(self, &role), S_OK) << "the rest is the system's";
+    desk_.reset();
+    name = nullptr;
+    EXPECT_EQ(object->get_accName(self, &name), S_OK) << "a window gone reads as empty, not as freed memory";
+    if (name) SysFreeString(name);
+    object->Release();
+    CoUninitialize();
 }
 
 }  // namespace
