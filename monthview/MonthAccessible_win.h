@@ -6,30 +6,21 @@
 #include <windows.h>
 #include <oleacc.h>
 
+#include "ui/NamedAccessible_win.h"
+
 namespace rilo {
 
 class CMonthPanel;
 
-class CMonthAccessible : public IAccessible {
+class CMonthAccessible : public CAccessibleObject {
 public:
     explicit CMonthAccessible(CMonthPanel* panel) : panel_(panel) {}
-    CMonthAccessible(const CMonthAccessible&) = delete;
-    CMonthAccessible& operator=(const CMonthAccessible&) = delete;
 
     // The panel is going: a reader holding the object gets "disconnected" from then on.
     void Disconnect() { panel_ = nullptr; }
     // The answer to WM_GETOBJECT for the client area, 0 where the library is missing.
     LRESULT Answer(WPARAM wParam);
 
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
-    // IDispatch: readers use the IAccessible methods directly.
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override;
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override;
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override;
     // IAccessible
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override;
     HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override;
@@ -54,13 +45,11 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override;
 
 private:
-    virtual ~CMonthAccessible() = default;
     // The day a child id names (0 for the grid itself), or -1 when it names nothing.
     int DayOf(const VARIANT& child) const;
     int Days() const;
 
     CMonthPanel* panel_;
-    LONG references_ = 1;
 };
 
 }  // namespace rilo

@@ -38,7 +38,7 @@ CNamedAccessible::CNamedAccessible(IAccessible* system, std::function<std::wstri
 
 CNamedAccessible::~CNamedAccessible() { system_->Release(); }
 
-HRESULT CNamedAccessible::QueryInterface(REFIID riid, void** object) {
+HRESULT CAccessibleObject::QueryInterface(REFIID riid, void** object) {
     if (!object) return E_POINTER;
     if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, __uuidof(IAccessible))) {
         *object = static_cast<IAccessible*>(this);
@@ -49,12 +49,22 @@ HRESULT CNamedAccessible::QueryInterface(REFIID riid, void** object) {
     return E_NOINTERFACE;
 }
 
-ULONG CNamedAccessible::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+ULONG CAccessibleObject::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
 
-ULONG CNamedAccessible::Release() {
+ULONG CAccessibleObject::Release() {
     const LONG left = InterlockedDecrement(&references_);
     if (left == 0) delete this;
     return static_cast<ULONG>(left);
+}
+
+HRESULT CAccessibleObject::GetTypeInfoCount(UINT* count) {
+    if (count) *count = 0;
+    return S_OK;
+}
+HRESULT CAccessibleObject::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
+HRESULT CAccessibleObject::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
+HRESULT CAccessibleObject::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
+    return E_NOTIMPL;
 }
 
 HRESULT CNamedAccessible::get_accName(VARIANT child, BSTR* name) {
@@ -65,17 +75,6 @@ HRESULT CNamedAccessible::get_accName(VARIANT child, BSTR* name) {
 }
 
 // Everything else is the system's answer.
-HRESULT CNamedAccessible::GetTypeInfoCount(UINT* count) { return system_->GetTypeInfoCount(count); }
-HRESULT CNamedAccessible::GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) {
-    return system_->GetTypeInfo(index, locale, info);
-}
-HRESULT CNamedAccessible::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) {
-    return system_->GetIDsOfNames(riid, names, count, locale, ids);
-}
-HRESULT CNamedAccessible::Invoke(DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
-                                 EXCEPINFO* exception, UINT* argument) {
-    return system_->Invoke(id, riid, locale, flags, params, result, exception, argument);
-}
 HRESULT CNamedAccessible::get_accParent(IDispatch** parent) { return system_->get_accParent(parent); }
 HRESULT CNamedAccessible::get_accChildCount(long* count) { return system_->get_accChildCount(count); }
 HRESULT CNamedAccessible::get_accChild(VARIANT child, IDispatch** dispatch) { return system_->get_accChild(child, dispatch); }

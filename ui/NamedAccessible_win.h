@@ -12,11 +12,13 @@
 
 namespace rilo {
 
-class CNamedAccessible : public IAccessible {
+// The counted reference and the interfaces an accessible object answers to, for the objects
+// of ours; readers use the IAccessible methods directly, never IDispatch's.
+class CAccessibleObject : public IAccessible {
 public:
-    // The answer to WM_GETOBJECT for `window`: for its client area an object named by `name`,
-    // 0 for anything else (the system answers then) or where the library is missing.
-    static LRESULT Answer(HWND window, WPARAM wParam, LPARAM lParam, std::function<std::wstring()> name);
+    CAccessibleObject() = default;
+    CAccessibleObject(const CAccessibleObject&) = delete;
+    CAccessibleObject& operator=(const CAccessibleObject&) = delete;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
@@ -26,6 +28,20 @@ public:
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
                                      EXCEPINFO* exception, UINT* argument) override;
+
+protected:
+    virtual ~CAccessibleObject() = default;
+
+private:
+    LONG references_ = 1;
+};
+
+class CNamedAccessible : public CAccessibleObject {
+public:
+    // The answer to WM_GETOBJECT for `window`: for its client area an object named by `name`,
+    // 0 for anything else (the system answers then) or where the library is missing.
+    static LRESULT Answer(HWND window, WPARAM wParam, LPARAM lParam, std::function<std::wstring()> name);
+
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override;
     HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override;
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** dispatch) override;
@@ -50,11 +66,10 @@ public:
 
 private:
     CNamedAccessible(IAccessible* system, std::function<std::wstring()> name);
-    virtual ~CNamedAccessible();
+    ~CNamedAccessible() override;
 
     IAccessible* system_;  // owned reference
     std::function<std::wstring()> name_;
-    LONG references_ = 1;
 };
 
 // The text a reader is given, allocated as readers free it; null where the library is missing.
