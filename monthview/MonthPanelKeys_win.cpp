@@ -1,10 +1,10 @@
 // The month grid by keyboard and wheel, and for screen readers. The grid takes the focus when
-// clicked and keeps the arrows, Enter and Escape from the dialog's own navigation.
+// clicked or reached by Tab and keeps the arrows from the dialog's own navigation.
 #include <windows.h>
 
 #include "monthview/MonthAccessible_win.h"
 #include "monthview/MonthPanel_win.h"
-#include "resources/resource.h"
+#include "ui/Window_win.h"
 
 namespace rilo {
 
@@ -27,8 +27,24 @@ void CMonthPanel::DropAccessible() {
     accessible_ = nullptr;
 }
 
+LRESULT CMonthPanel::CGridTabStop::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETFOCUS) {
+        HWND grid = GetParent(Hwnd());
+        HWND from = reinterpret_cast<HWND>(wParam);
+        HWND dialog = GetAncestor(grid, GA_ROOT);
+        SetFocus(from == grid ? GetNextDlgTabItem(dialog, Hwnd(), TRUE) : grid);
+        return 0;
+    }
+    return DefaultHandling(message, wParam, lParam);
+}
+
 bool CMonthPanel::HandleInput(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* answer) {
     switch (message) {
+    case WM_INITDIALOG:
+        // Made after the template's controls, so that it comes last in the Tab order.
+        gridTabStop_.Attach(CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 0, 0, Hwnd(),
+                                            nullptr, ResourceModule(), nullptr));
+        return false;
     case WM_LBUTTONDOWN:
         if (GetFocus() != Hwnd()) SetFocus(Hwnd());
         return false;  // the click selects as before
@@ -49,17 +65,11 @@ bool CMonthPanel::HandleInput(UINT message, WPARAM wParam, LPARAM lParam, INT_PT
         OnWheel(GET_WHEEL_DELTA_WPARAM(wParam), (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) != 0);
         *answer = SetResult(0);
         return true;
-    case WM_GETDLGCODE: {
-        // The arrows are the grid's; so are Enter and Escape, which the dialog would turn into
-        // its own default and cancel.
-        LRESULT code = DLGC_WANTARROWS;
-        const MSG* msg = reinterpret_cast<const MSG*>(lParam);
-        if (msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)) {
-            code |= DLGC_WANTMESSAGE;
-        }
-        *answer = SetResult(code);
+    case WM_GETDLGCODE:
+        // The arrows move the day, not the focus; Enter and Escape stay the dialog's, which
+        // swallows them.
+        *answer = SetResult(DLGC_WANTARROWS);
         return true;
-    }
     case WM_SETFOCUS:
         // The grid keeps the focus itself instead of handing it to the first list.
         NotifyWinEvent(EVENT_OBJECT_FOCUS, Hwnd(), OBJID_CLIENT, state_.CurrentDay());
@@ -117,16 +127,6 @@ bool CMonthPanel::OnKey(WPARAM key) {
     case VK_PRIOR: state_.MoveByMonths(control ? -12 : -1); break;
     case VK_NEXT: state_.MoveByMonths(control ? 12 : 1); break;
     case VK_HOME: state_.MoveToToday(); break;
-    case VK_RETURN: {
-        // What a double click on the day opens.
-        const POINT at = SelectedDayPoint();
-        SendMessageW(Hwnd(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(at.x, at.y));
-        return true;
-    }
-    case VK_ESCAPE:
-        // As the main window's close button.
-        SendMessageW(GetAncestor(Hwnd(), GA_ROOT), WM_COMMAND, MAKEWPARAM(IDC_MAIN_CLOSE, BN_CLICKED), 0);
-        return true;
     case VK_APPS:
         return true;  // the menu comes as the key goes up
     default:

@@ -59,8 +59,8 @@ public:
     void UseBuiltInPicture(int command);
     void ApplyPicturePath(const std::wstring& path);
 
-    // Where a key-chosen day's tooltip shows and its double click and right click land: the
-    // middle of the selected day's cell.
+    // Where a key-chosen day's tooltip shows and its keyboard menu opens: the middle of the
+    // selected day's cell.
     POINT SelectedDayPoint() const;
 
 protected:
@@ -108,6 +108,13 @@ private:
     void ShowDayMenu();
     // A reader still holding the accessible object finds it disconnected.
     void DropAccessible();
+    // Tab's way into the grid: an empty tab stop after the bar's controls that hands the focus to
+    // the grid, or on from it when Shift+Tab came from the grid.
+    class CGridTabStop : public CSubclass {
+    protected:
+        LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    };
+    CGridTabStop gridTabStop_;
     WheelNotches wheel_;
     POINT keyTipCursor_{-1, -1};  // the pointer when a key showed the tip; a move away hides it
     CMonthAccessible* accessible_ = nullptr;  // one reference, made when a reader first asks

@@ -571,24 +571,21 @@ TEST_F(MonthViewKeys, FocusFrameOnlyAfterAKey) {
     EXPECT_EQ(framed(), 0) << "the next click takes it away";
 }
 
-// Enter acts as a double click on the day, Escape as the main window's close button, the menu key
-// and Shift+F10 open the right click's menu on the day.
-TEST_F(MonthViewKeys, EnterEscapeAndTheMenuKeys) {
+// Enter and Escape do nothing in the grid, as in the main window; the menu key and Shift+F10 open
+// the right click's menu on the day.
+TEST_F(MonthViewKeys, TheMenuKeysAndNothingForEnterOrEscape) {
     ShowWindow(host_, SW_SHOWNOACTIVATE);
     HWND panel = Panel().Hwnd();
     Key(VK_RIGHT);
     const POINT day = Panel().SelectedDayPoint();
     {
         Recorder clicks(panel, WM_LBUTTONDBLCLK);
-        Key(VK_RETURN);
-        ASSERT_EQ(clicks.seen.size(), 1u);
-        EXPECT_EQ(clicks.seen[0].second, MAKELPARAM(day.x, day.y));
-    }
-    {
         Recorder commands(host_, WM_COMMAND);
+        Key(VK_RETURN);
         Key(VK_ESCAPE);
-        ASSERT_EQ(commands.seen.size(), 1u);
-        EXPECT_EQ(LOWORD(commands.seen[0].first), IDC_MAIN_CLOSE);
+        EXPECT_TRUE(clicks.seen.empty());
+        EXPECT_TRUE(commands.seen.empty());
+        EXPECT_TRUE(IsWindowVisible(host_));
     }
     // Each way in turn, the menu found up and closed from inside its loop.
     const struct {
@@ -623,6 +620,8 @@ TEST_F(MonthViewKeys, TheDaysTipFollowsTheKeysAndGoesWithTheNextKeyOrMove) {
     CHtmlTooltip& tip = Panel().Tooltip();
     RECT hostRect{};
     GetWindowRect(host_, &hostRect);
+    POINT pointer{};
+    GetCursorPos(&pointer);  // put back at the end: the other tooltip test wants it off the grid
     SetCursorPos(hostRect.left + 20, hostRect.top + 300);
     Key(VK_RIGHT);
     ASSERT_TRUE(tip.Visible());
@@ -648,6 +647,24 @@ TEST_F(MonthViewKeys, TheDaysTipFollowsTheKeysAndGoesWithTheNextKeyOrMove) {
     SetCursorPos(hostRect.left + 60, hostRect.top + 320);
     SendMessageW(panel, WM_MOUSEMOVE, 0, MAKELPARAM(60, 320));
     EXPECT_FALSE(tip.Visible()) << "the pointer moved";
+    ShowWindow(host_, SW_HIDE);
+    SetCursorPos(pointer.x, pointer.y);
+}
+
+// Tab reaches the grid after the bar's last list and goes on to the bar's first button; Shift+Tab
+// from the grid goes back to the list.
+TEST_F(MonthViewKeys, TabGoesThroughTheBarAndTheGrid) {
+    ShowWindow(host_, SW_SHOWNORMAL);
+    SetForegroundWindow(host_);
+    HWND panel = Panel().Hwnd();
+    HWND month = Panel().Item(IDC_GRID_MONTH);
+    SetFocus(month);
+    ASSERT_EQ(GetFocus(), month);
+    SetFocus(GetNextDlgTabItem(host_, month, FALSE));
+    EXPECT_EQ(GetFocus(), panel) << "Tab from the month list";
+    EXPECT_EQ(GetNextDlgTabItem(host_, panel, FALSE), Panel().Item(IDC_GRID_PREVYEAR)) << "Tab from the grid";
+    SetFocus(GetNextDlgTabItem(host_, panel, TRUE));
+    EXPECT_EQ(GetFocus(), month) << "Shift+Tab from the grid";
     ShowWindow(host_, SW_HIDE);
 }
 
