@@ -139,11 +139,15 @@ bool CMonthPanel::OnKey(WPARAM key) {
 void CMonthPanel::AfterKeyMove() {
     SelectLists();
     Redraw();
+    NotifySelection();
+    // The day's tip, as for a pointer resting on it.
+    if (tooltip_.ShowAt(Hwnd(), SelectedDayPoint())) GetCursorPos(&keyTipCursor_);
+}
+
+void CMonthPanel::NotifySelection() {
     const LONG day = state_.CurrentDay();
     NotifyWinEvent(EVENT_OBJECT_SELECTION, Hwnd(), OBJID_CLIENT, day);
     if (GetFocus() == Hwnd()) NotifyWinEvent(EVENT_OBJECT_FOCUS, Hwnd(), OBJID_CLIENT, day);
-    // The day's tip, as for a pointer resting on it.
-    if (tooltip_.ShowAt(Hwnd(), SelectedDayPoint())) GetCursorPos(&keyTipCursor_);
 }
 
 void CMonthPanel::ShowDayMenu() {
@@ -167,7 +171,7 @@ void CMonthPanel::OnWheel(int delta, bool years) {
     }
     SelectLists();
     Redraw();
-    NotifyWinEvent(EVENT_OBJECT_SELECTION, Hwnd(), OBJID_CLIENT, state_.CurrentDay());
+    NotifySelection();
 }
 
 }  // namespace rilo

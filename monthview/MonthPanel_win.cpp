@@ -36,13 +36,14 @@ struct NavButton {
     int id;
     int icon;
     int right;  // distance of the left edge from the panel's right edge
-    const char* name;  // for screen readers; not drawn
 };
 constexpr NavButton kNavButtons[] = {
-    {IDC_GRID_PREVYEAR, IDI_NAV_PREVYEAR, 270, "上一年"},   {IDC_GRID_PREVMONTH, IDI_NAV_PREVMONTH, 238, "上一月"},
-    {IDC_GRID_TODAY, IDI_NAV_TODAY, 206, "今天"},           {IDC_GRID_NEXTMONTH, IDI_NAV_NEXTMONTH, 174, "下一月"},
-    {IDC_GRID_NEXTYEAR, IDI_NAV_NEXTYEAR, 142, "下一年"},
+    {IDC_GRID_PREVYEAR, IDI_NAV_PREVYEAR, 270},   {IDC_GRID_PREVMONTH, IDI_NAV_PREVMONTH, 238},
+    {IDC_GRID_TODAY, IDI_NAV_TODAY, 206},         {IDC_GRID_NEXTMONTH, IDI_NAV_NEXTMONTH, 174},
+    {IDC_GRID_NEXTYEAR, IDI_NAV_NEXTYEAR, 142},
 };
+// The buttons' names for screen readers, in the same order; not drawn.
+constexpr const char* kNavNames[] = {"上一年", "上一月", "今天", "下一月", "下一年"};
 
 }  // namespace
 
@@ -98,7 +99,7 @@ BOOL CMonthPanel::OnInitDialog() {
     CIconButton* buttons[] = {&prevYear_, &prevMonth_, &today_, &nextMonth_, &nextYear_};
     for (int i = 0; i < 5; ++i) {
         buttons[i]->AttachButton(Item(kNavButtons[i].id), kNavButtons[i].icon);
-        buttons[i]->SetName(Wide(kNavButtons[i].name));
+        buttons[i]->SetName(Wide(kNavNames[i]));
         buttons[i]->SetBackColours(Colour(kGridBarColour), RGB(222, 234, 252), RGB(198, 216, 246));
     }
     SetWindowLongPtrW(Hwnd(), GWL_STYLE, GetWindowLongPtrW(Hwnd(), GWL_STYLE) | WS_CLIPCHILDREN);
@@ -379,6 +380,7 @@ void CMonthPanel::OnLeftButton(int x, int y) {
     int row = 0, column = 0;
     if (!g.ClickedCell(x, y, &row, &column)) return;
     state_.Click(row, column);
+    NotifySelection();
     if (Settings().s_selectdatecolor == 1) {
         // The paint redraws everything; the old cell's colour goes with it.
         const RECT cell = ToRect(g.Cell(row, column));

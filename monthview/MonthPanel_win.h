@@ -105,6 +105,8 @@ private:
     void OnWheel(int delta, bool years);
     // After a key moved the selection: lists, grid, readers and the day's tip follow.
     void AfterKeyMove();
+    // Screen readers told that the selected day moved.
+    void NotifySelection();
     void ShowDayMenu();
     // A reader still holding the accessible object finds it disconnected.
     void DropAccessible();

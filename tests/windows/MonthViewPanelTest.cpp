@@ -767,6 +767,9 @@ TEST_F(MonthViewKeys, ScreenReadersFindEveryDayByName) {
     SetFocus(panel);
     const bool focused = GetFocus() == panel;
     Key(VK_RIGHT);
+    const GridRect twelfth = kGeometry.Cell(2, 3);
+    SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(twelfth.left + 10, twelfth.top + 10));
+    Key(VK_LEFT);
     PumpFor(200);
     UnhookWinEvent(hook);
     g_events = nullptr;
@@ -780,11 +783,12 @@ TEST_F(MonthViewKeys, ScreenReadersFindEveryDayByName) {
         return false;
     };
     EXPECT_TRUE(seen(EVENT_OBJECT_SELECTION, 11));
-    if (focused) {
-        EXPECT_TRUE(seen(EVENT_OBJECT_FOCUS, 11));
-        EXPECT_TRUE(state(11) & STATE_SYSTEM_FOCUSED);
-        EXPECT_EQ(Long(grid->get_accFocus(&out), out), 11);
-    }
+    EXPECT_TRUE(seen(EVENT_OBJECT_SELECTION, 12)) << "a click moves the selection too";
+    ASSERT_TRUE(focused);
+    EXPECT_TRUE(seen(EVENT_OBJECT_FOCUS, 11));
+    EXPECT_TRUE(state(11) & STATE_SYSTEM_FOCUSED);
+    EXPECT_FALSE(state(12) & STATE_SYSTEM_FOCUSED);
+    EXPECT_EQ(Long(grid->get_accFocus(&out), out), 11);
 
     Key(kCtrl | VK_NEXT);
     Key(VK_PRIOR);  // February 2009: 28 days
