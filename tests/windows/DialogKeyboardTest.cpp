@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cwchar>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,17 @@ TEST(DialogKeyboard, EveryControlIsReachedByTabInReadingOrder) {
         const std::vector<Stop> stops = TabStops(dialog, &unreached);
         EXPECT_FALSE(stops.empty()) << d.name;
         for (int id : unreached) ADD_FAILURE() << d.name << ": Tab never reaches control " << id;
+        // An access key leads to one control only.
+        std::wstring keys;
+        for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            wchar_t text[128] = L"";
+            GetWindowTextW(c, text, 128);
+            const wchar_t* amp = wcschr(text, L'&');
+            if (!amp || !amp[1] || amp[1] == L'&') continue;
+            const wchar_t key = static_cast<wchar_t>(towupper(amp[1]));
+            EXPECT_EQ(keys.find(key), std::wstring::npos) << d.name << ": two controls answer one access key";
+            keys += key;
+        }
         for (size_t i = 1; i < stops.size(); ++i) {
             const RECT& a = stops[i - 1].rect;
             const RECT& b = stops[i].rect;
