@@ -27,6 +27,7 @@ CFestivalEditDialog::CFestivalEditDialog(int type, const FestivalRecord* editing
 BOOL CFestivalEditDialog::OnInitDialog() {
     save_.Attach(Item(IDOK));
     cancel_.Attach(Item(IDCANCEL));
+    colourSwatch_.Attach(Item(IDC_FESTEDIT_COLOR));
     FillList(Item(IDC_FESTEDIT_MONTH), FestivalMonthChoices());
     FillList(Item(IDC_FESTEDIT_DAY), FestivalDayChoices(type_));
     FillList(Item(IDC_FESTEDIT_WEEKNUMBER), FestivalWeekNumberChoices());

@@ -9,6 +9,7 @@
 
 #include "festivals/FestivalForms.h"
 #include "ui/BrushCache_win.h"
+#include "ui/ControlHelpers_win.h"
 #include "ui/Dialog_win.h"
 #include "ui/Window_win.h"
 
@@ -55,6 +56,7 @@ private:
     std::int32_t savedId_ = 0;
     CBrushCache brushes_;
     CClickOnlyButton save_, cancel_;
+    CKeyboardStatic colourSwatch_;
 };
 
 }  // namespace rilo

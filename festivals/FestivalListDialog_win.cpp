@@ -137,6 +137,17 @@ void CFestivalListDialog::ExportCalendarFile() {
     }
 }
 
+void CFestivalListDialog::ShowListMenu(POINT at) { TrackResourcePopup(Hwnd(), IDR_POPUPS, POPUP_FESTIVAL, at); }
+
+INT_PTR CFestivalListDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    // A right click comes as NM_RCLICK; the menu key and Shift+F10 on the list as this.
+    if (message == WM_CONTEXTMENU && reinterpret_cast<HWND>(wParam) == list_.Hwnd() && lParam == -1) {
+        ShowListMenu(ContextMenuPoint(list_.Hwnd(), lParam));
+        return TRUE;
+    }
+    return CDialog::HandleMessage(message, wParam, lParam);
+}
+
 bool CFestivalListDialog::OnListNotify(const NMHDR* header, LRESULT* result) {
     if (header == nullptr || header->hwndFrom != list_.Hwnd()) return false;
     switch (header->code) {
@@ -148,8 +159,7 @@ bool CFestivalListDialog::OnListNotify(const NMHDR* header, LRESULT* result) {
         return true;
     case NM_RCLICK: {
         const DWORD at = GetMessagePos();
-        TrackResourcePopup(Hwnd(), IDR_POPUPS, POPUP_FESTIVAL,
-                           POINT{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))});
+        ShowListMenu(POINT{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))});
         *result = 0;
         return true;
     }

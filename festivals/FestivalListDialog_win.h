@@ -23,6 +23,7 @@ public:
 protected:
     BOOL OnInitDialog() override;
     bool OnCommand(int id, int code, HWND control) override;
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void BuildColumns();
@@ -35,6 +36,8 @@ private:
     // Asks for a file and saves the calendar of today and the next ten years in it.
     void ExportCalendarFile();
     bool OnListNotify(const NMHDR* header, LRESULT* result);
+    // Add, modify and delete, from a right click or the keyboard's menu keys.
+    void ShowListMenu(POINT at);
 
     CReportList list_;
     int type_ = 0;

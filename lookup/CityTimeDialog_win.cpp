@@ -185,6 +185,13 @@ INT_PTR CCityTimeDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         }
         break;
     }
+    case WM_CONTEXTMENU:
+        // The menu key and Shift+F10 on the list; a right click comes as NM_RCLICK above.
+        if (reinterpret_cast<HWND>(wParam) == Item(IDC_CITYTIME_LIST) && lParam == -1) {
+            TrackResourcePopup(Hwnd(), IDR_POPUPS, POPUP_CITYTIME, ContextMenuPoint(Item(IDC_CITYTIME_LIST), lParam));
+            return TRUE;
+        }
+        break;
     case WM_DESTROY: KillTimer(Hwnd(), kCityTimeTimer); break;
     }
     return CDialog::HandleMessage(message, wParam, lParam);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "calendar/CalendarNames.h"
 #include "calendar/LunarCalendar.h"
 #include "festivals/Festivals.h"
 #include "reminders/Scheduling.h"
@@ -155,6 +156,7 @@ bool MonthViewState::GoToToday() {
 }
 
 void MonthViewState::Click(int row, int column) {
+    focusShown_ = false;
     previousRow_ = selectedRow_;
     previousColumn_ = selectedColumn_;
     selectedRow_ = row;
@@ -164,6 +166,72 @@ void MonthViewState::Click(int row, int column) {
 void MonthViewState::NoteSelectedDay() {
     if (selectedRow_ < 0 || selectedColumn_ < 0) return;
     if (const int day = CellDay(year_, month_, selectedRow_ * 7 + selectedColumn_)) selectedDay_ = day;
+}
+
+int MonthViewState::CurrentDay() const {
+    if (selectedRow_ >= 0 && selectedColumn_ >= 0) {
+        if (const int day = CellDay(year_, month_, selectedRow_ * 7 + selectedColumn_)) return day;
+    }
+    return std::clamp(selectedDay_, 1, DaysInMonth(year_, month_));
+}
+
+void MonthViewState::SelectDate(int year, int month, int day) {
+    const std::int64_t first = DaysFromCivil(kGridFirstYear, kGridFirstMonth, 1);
+    const std::int64_t last = DaysFromCivil(kGridLastYear, kGridLastMonth, DaysInMonth(kGridLastYear, kGridLastMonth));
+    const std::int64_t wanted = std::clamp(DaysFromCivil(year, month, day), first, last);
+    CivilFromDays(wanted, &year, &month, &day);
+    Show(year, month);
+    const int cell = CellOfDay(year_, month_, day);
+    previousRow_ = selectedRow_;
+    previousColumn_ = selectedColumn_;
+    selectedRow_ = cell / 7;
+    selectedColumn_ = cell % 7;
+    selectedDay_ = day;
+    focusShown_ = true;
+}
+
+void MonthViewState::MoveByDays(int days) {
+    const std::int64_t from = DaysFromCivil(year_, month_, CurrentDay()) + days;
+    int year = 0, month = 0, day = 0;
+    CivilFromDays(from, &year, &month, &day);
+    SelectDate(year, month, day);
+}
+
+void MonthViewState::MoveByMonths(int months) {
+    int index = MonthIndex(year_, month_) + months;
+    index = std::max(index, MonthIndex(kGridFirstYear, kGridFirstMonth));
+    index = std::min(index, MonthIndex(kGridLastYear, kGridLastMonth));
+    const int year = index / 12;
+    const int month = index % 12 + 1;
+    SelectDate(year, month, std::min(CurrentDay(), DaysInMonth(year, month)));
+}
+
+void MonthViewState::MoveToToday() { SelectDate(todayYear_, todayMonth_, todayDay_); }
+
+int CellOfDay(int year, int month, int day) {
+    if (day < 1 || day > DaysInMonth(year, month)) return -1;
+    return DayOfWeek(year, month, 1) + day - 1;
+}
+
+std::string DayAccessibleName(int year, int month, int day, bool today) {
+    std::string name = std::to_string(month) + "月" + std::to_string(day) + "日 " + WeekdayName(DayOfWeek(year, month, day));
+    if (InLunarRange(year, month, day)) {
+        const LunarDate lunar = SolarToLunar(year, month, day);
+        name += " 农历";
+        if (lunar.leap) name += "闰";
+        name += LunarMonthName(lunar.month) + LunarDayName(lunar.day);
+    }
+    for (const FestivalItem& item : GetDayFestivals(year, month, day)) name += " " + item.name;
+    const HolidayDay holiday = DayHoliday(year, month, day);
+    if (holiday.kind != HolidayKind::kNone) {
+        name += std::string(" ") + HolidayBadge(holiday.kind);
+        if (!holiday.name.empty()) name += " " + holiday.name;
+    }
+    for (const DayReminderEntry& entry : DayReminders(year, month, day)) {
+        name += " 提醒 " + ReminderTimeText(entry.time, 1) + " " + entry.subject;
+    }
+    if (today) name += " 今天";
+    return name;
 }
 
 std::vector<DayCell> MonthCells(const MonthViewState& state, const MonthGeometry& geometry, bool selectColour) {
@@ -198,6 +266,7 @@ std::vector<DayCell> MonthCells(const MonthViewState& state, const MonthGeometry
         }
         cell.reminder = HasReminderOnDay(state.year(), state.month(), cell.day);
         cell.holiday = DayHoliday(state.year(), state.month(), cell.day).kind;
+        cell.focused = state.FocusShown() && selected;
     }
     return cells;
 }

@@ -104,14 +104,28 @@ public:
     // The painter notes the day of the selected cell (a cell without a day changes nothing).
     void NoteSelectedDay();
 
+    // The keyboard's day: the selected cell's day, else the selected day within the month.
+    int CurrentDay() const;
+    // The keyboard moves the selection `days` on (into a neighbouring month, which is then
+    // shown), `months` on keeping the day (or the month's last), or to today. The selection is
+    // the day's cell, shown with a focus frame, and never leaves 1900-02-01 ... 2100-12-31.
+    void MoveByDays(int days);
+    void MoveByMonths(int months);
+    void MoveToToday();
+    // Whether the selection was last moved by a key; a click or the lost focus clears it.
+    bool FocusShown() const { return focusShown_; }
+    void HideFocus() { focusShown_ = false; }
+
 private:
     void Show(int year, int month);
+    void SelectDate(int year, int month, int day);
 
     int todayYear_ = 2000, todayMonth_ = 1, todayDay_ = 1;
     int year_ = 2000, month_ = 1;
     int selectedDay_ = 1;
     int selectedRow_ = -1, selectedColumn_ = -1;
     int previousRow_ = -2, previousColumn_ = -2;
+    bool focusShown_ = false;
 };
 
 enum class CellFill { kNone, kToday, kSelected };
@@ -129,6 +143,7 @@ struct DayCell {
     bool moreFestivals = false;  // bitmap 261 at (left + 4, top + 8)
     bool reminder = false;       // bitmap 262, right-aligned 4 pixels inside, at top + 8
     HolidayKind holiday = HolidayKind::kNone;  // the 休 or 班 badge
+    bool focused = false;  // the selection reached by a key: a focus frame
 };
 
 // The badge of an official holiday or make-up workday: a small filled square in the cell's upper
@@ -138,5 +153,11 @@ GridRect HolidayBadgeArea(const GridRect& cell);
 // The 42 cells of the viewed month from the festival and reminder collections as they are now.
 // `selectColour` is the setting s_selectdatecolor.
 std::vector<DayCell> MonthCells(const MonthViewState& state, const MonthGeometry& geometry, bool selectColour);
+
+// The cell (0 ... 41) of `day` in the month; -1 when the month has no such day.
+int CellOfDay(int year, int month, int day);
+// What a screen reader says for a day: 「12月19日 星期六 农历十一月十一」, then its festivals, an
+// official holiday, its reminders and 今天 on today.
+std::string DayAccessibleName(int year, int month, int day, bool today);
 
 }  // namespace rilo

@@ -43,6 +43,8 @@ constexpr NavButton kNavButtons[] = {
     {IDC_GRID_TODAY, IDI_NAV_TODAY, 206},         {IDC_GRID_NEXTMONTH, IDI_NAV_NEXTMONTH, 174},
     {IDC_GRID_NEXTYEAR, IDI_NAV_NEXTYEAR, 142},
 };
+// The buttons' names for screen readers, in the same order; not drawn.
+constexpr const char* kNavNames[] = {"上一年", "上一月", "今天", "下一月", "下一年"};
 
 }  // namespace
 
@@ -58,6 +60,7 @@ CMonthPanel::CMonthPanel(HWND parent, std::wstring programDirectory)
 }
 
 CMonthPanel::~CMonthPanel() {
+    DropAccessible();
     RemoveRecordsListener(this);
     RemoveSettingsListener(this);
 }
@@ -97,6 +100,7 @@ BOOL CMonthPanel::OnInitDialog() {
     CIconButton* buttons[] = {&prevYear_, &prevMonth_, &today_, &nextMonth_, &nextYear_};
     for (int i = 0; i < 5; ++i) {
         buttons[i]->AttachButton(Item(kNavButtons[i].id), kNavButtons[i].icon);
+        buttons[i]->SetName(Wide(kNavNames[i]));
         buttons[i]->SetBackColours(Colour(kGridBarColour), RGB(222, 234, 252), RGB(198, 216, 246));
     }
     SetWindowLongPtrW(Hwnd(), GWL_STYLE, GetWindowLongPtrW(Hwnd(), GWL_STYLE) | WS_CLIPCHILDREN);
@@ -258,6 +262,8 @@ bool CMonthPanel::OnCommand(int id, int code, HWND control) {
 }
 
 INT_PTR CMonthPanel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    INT_PTR answer = FALSE;
+    if (HandleInput(message, wParam, lParam, &answer)) return answer;
     tooltip_.RelayEvent(Hwnd(), message, wParam, lParam);
     switch (message) {
     case WM_PAINT:
@@ -368,6 +374,11 @@ void CMonthPanel::Draw(HDC dc) {
             PutText(dc, HolidayBadge(cell.holiday), badge, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
                     Colour(kGridWhite));
         }
+        if (cell.focused) {
+            RECT frame = ToRect(r);
+            InflateRect(&frame, -3, -3);
+            DrawFocusRect(dc, &frame);
+        }
     }
     SetBkMode(dc, oldMode);
 }
@@ -377,6 +388,7 @@ void CMonthPanel::OnLeftButton(int x, int y) {
     int row = 0, column = 0;
     if (!g.ClickedCell(x, y, &row, &column)) return;
     state_.Click(row, column);
+    NotifySelection();
     if (Settings().s_selectdatecolor == 1) {
         // The paint redraws everything; the old cell's colour goes with it.
         const RECT cell = ToRect(g.Cell(row, column));

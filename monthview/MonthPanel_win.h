@@ -18,8 +18,11 @@
 #include "store/Settings.h"
 #include "ui/Gdi_win.h"
 #include "ui/SkinBitmap_win.h"
+#include "ui/Wheel.h"
 
 namespace rilo {
+
+class CMonthAccessible;
 
 class CMonthPanel : public CDialog, public SettingsListener, public RecordsListener {
 public:
@@ -64,6 +67,10 @@ public:
     void UseBuiltInPicture(int command);
     void ApplyPicturePath(const std::wstring& path);
 
+    // Where a key-chosen day's tooltip shows and its keyboard menu opens: the middle of the
+    // selected day's cell.
+    POINT SelectedDayPoint() const;
+
 protected:
     BOOL OnInitDialog() override;
     bool OnCommand(int id, int code, HWND control) override;
@@ -101,6 +108,29 @@ private:
     CHtmlStatic todayLineControl_;  // draws the today line's mark-up
     AlmanacOpener almanacOpener_;
     int menuDay_ = 0;  // the day under the pointer when the context menu opened, 0 for none
+
+    // The keyboard, the wheel and screen readers (MonthPanelKeys_win.cpp): true, with the
+    // dialog procedure's answer, when the message was theirs.
+    bool HandleInput(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* answer);
+    bool OnKey(WPARAM key);
+    void OnWheel(int delta, bool years);
+    // After a key moved the selection: lists, grid, readers and the day's tip follow.
+    void AfterKeyMove();
+    // Screen readers told that the selected day moved.
+    void NotifySelection();
+    void ShowDayMenu();
+    // A reader still holding the accessible object finds it disconnected.
+    void DropAccessible();
+    // Tab's way into the grid: an empty tab stop after the bar's controls that hands the focus to
+    // the grid, or on from it when Shift+Tab came from the grid.
+    class CGridTabStop : public CSubclass {
+    protected:
+        LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    };
+    CGridTabStop gridTabStop_;
+    WheelNotches wheel_;
+    POINT keyTipCursor_{-1, -1};  // the pointer when a key showed the tip; a move away hides it
+    CMonthAccessible* accessible_ = nullptr;  // one reference, made when a reader first asks
 };
 
 }  // namespace rilo

@@ -129,6 +129,13 @@ bool CHtmlTooltip::ShowNow() {
     return true;
 }
 
+bool CHtmlTooltip::ShowAt(HWND window, POINT client) {
+    if (!Hwnd()) return false;
+    pointWindow_ = window;
+    point_ = client;
+    return ShowNow();
+}
+
 void CHtmlTooltip::Hide() {
     if (!Hwnd()) return;
     ::KillTimer(Hwnd(), kShowTimer);

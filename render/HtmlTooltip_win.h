@@ -49,6 +49,8 @@ public:
     // Asks the owner for the text of the tool under the last relayed point and shows it there.
     // False when no tool is there or the text is empty; the tip is hidden then.
     bool ShowNow();
+    // The same for a point of `window` the keyboard chose instead of the pointer.
+    bool ShowAt(HWND window, POINT client);
     void Hide();
     bool Visible() const;
 

@@ -119,6 +119,7 @@ void CMainDialog::CreateButtons() {
     const RECT menuRect{W - 80, 7, W - 30, 23};
     const RECT sponsorRect{W - 160, 7, W - 80, 23};
     close_.Create(Hwnd(), IDC_MAIN_CLOSE, closeRect, IDI_BUTTON_CLOSE);
+    close_.SetName(Wide("关闭"));
     menu_.Create(Hwnd(), IDC_MAIN_MENU, menuRect, IDI_BUTTON_MENU, Wide("菜单"));
     // Without a home page there is nothing to sponsor through: no button.
     if (!addresses_.homePage.empty()) {
@@ -256,6 +257,9 @@ void CMainDialog::ShowMainWindow() {
     wp.showCmd = SW_SHOWNORMAL;  // a window hidden while minimised comes back usable
     SetWindowPlacement(Hwnd(), &wp);
     ForceForeground(Hwnd());
+    // The keys work at once: the grid has them unless a control of the window took them.
+    HWND focus = GetFocus();
+    if (monthPanel_ && monthPanel_->Hwnd() && (focus == nullptr || focus == Hwnd())) SetFocus(monthPanel_->Hwnd());
 }
 
 void CMainDialog::ConfirmQuit() {

@@ -41,4 +41,33 @@ void DrawControlText(HDC dc, const std::wstring& text, RECT rect, HFONT font, CO
     SetBkMode(dc, oldMode);
 }
 
+LRESULT CKeyboardStatic::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_KEYDOWN:
+        if (wParam != VK_SPACE) break;
+        SendMessageW(GetParent(Hwnd()), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Hwnd()), STN_CLICKED),
+                     reinterpret_cast<LPARAM>(Hwnd()));
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateRect(Hwnd(), nullptr, TRUE);
+        break;
+    case WM_PAINT: {
+        const LRESULT result = DefaultHandling(message, wParam, lParam);
+        if (GetFocus() == Hwnd()) {
+            HDC dc = GetDC(Hwnd());
+            RECT r{};
+            GetClientRect(Hwnd(), &r);
+            InflateRect(&r, -2, -2);
+            DrawFocusRect(dc, &r);
+            ReleaseDC(Hwnd(), dc);
+        }
+        return result;
+    }
+    default:
+        break;
+    }
+    return DefaultHandling(message, wParam, lParam);
+}
+
 }  // namespace rilo

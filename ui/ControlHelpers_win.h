@@ -6,7 +6,17 @@
 #include <functional>
 #include <string>
 
+#include "ui/Window_win.h"
+
 namespace rilo {
+
+// A static control that is clicked to choose (a colour swatch) worked from the keyboard too: Tab
+// stops on it (its template gives WS_TABSTOP), it shows the focus with a dotted frame, and the
+// space bar tells its dialog STN_CLICKED as a click does.
+class CKeyboardStatic : public CSubclass {
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
 
 // Creates a visible child control of `className` with the control id `id` at `rect` (in the
 // parent's client coordinates) and hands it to `attach`; a control that `attach` refuses is

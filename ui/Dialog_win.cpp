@@ -8,12 +8,21 @@ namespace {
 // The program's only message loop is the modal loop of a dialog, which gives keyboard messages
 // to that dialog alone: without this, Tab, the arrows and the mnemonics did nothing in a
 // modeless window (a note, the alarm window, the reminder editor opened from the desktop).
-// Every modal loop passes its messages through the dialog message filter first.
+// Every modal loop passes its messages through the dialog message filter first. The wheel,
+// which the system gives to the focus window, goes there to the window under the pointer.
 thread_local HHOOK t_filterHook = nullptr;
 thread_local bool t_inFilter = false;
 
 LRESULT CALLBACK ModelessKeysFilter(int code, WPARAM wParam, LPARAM lParam) {
     auto* msg = reinterpret_cast<MSG*>(lParam);
+    if (code == MSGF_DIALOGBOX && msg != nullptr && msg->message == WM_MOUSEWHEEL) {
+        const POINT at{static_cast<short>(LOWORD(msg->lParam)), static_cast<short>(HIWORD(msg->lParam))};
+        HWND target = WheelTarget(msg->hwnd, at);
+        if (target != msg->hwnd) {
+            SendMessageW(target, WM_MOUSEWHEEL, msg->wParam, msg->lParam);
+            return TRUE;
+        }
+    }
     if (code == MSGF_DIALOGBOX && !t_inFilter && msg != nullptr && msg->hwnd != nullptr &&
         msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) {
         HWND root = GetAncestor(msg->hwnd, GA_ROOT);

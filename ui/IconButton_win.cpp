@@ -42,7 +42,15 @@ bool CIconButton::SetIcon(int iconId) {
     return static_cast<bool>(icon_);
 }
 
+void CIconButton::SetName(const std::wstring& name) {
+    textDrawn_ = false;
+    if (Hwnd() != nullptr) {
+        SetWindowTextW(Hwnd(), name.c_str());
+    }
+}
+
 void CIconButton::SetText(const std::wstring& text) {
+    textDrawn_ = true;
     if (Hwnd() != nullptr) {
         SetWindowTextW(Hwnd(), text.c_str());
     }
@@ -131,7 +139,7 @@ void CIconButton::Draw(HDC dc, const RECT& rect) const {
 
     const bool enabled = Hwnd() == nullptr || IsWindowEnabled(Hwnd());
     const int shift = IsPressed() ? 1 : 0;
-    const std::wstring text = Hwnd() != nullptr ? WindowText(Hwnd()) : std::wstring();
+    const std::wstring text = Hwnd() != nullptr && textDrawn_ ? WindowText(Hwnd()) : std::wstring();
     const int height = rect.bottom - rect.top;
     int x = text.empty() ? rect.left + (rect.right - rect.left - kIconSize) / 2 : rect.left + 2;
     const int y = rect.top + (height - kIconSize) / 2;

@@ -27,6 +27,8 @@ public:
 
     bool SetIcon(int iconId);  // loads the program's icon at 16 x 16; false when missing
     void SetText(const std::wstring& text);
+    // An icon-only button's name for screen readers: its window text, which is not drawn.
+    void SetName(const std::wstring& name);
     void SetFont(HFONT font);  // borrowed: the caller keeps it alive
     void SetBackColours(COLORREF normal, COLORREF hover, COLORREF pressed);
     void SetTextColours(COLORREF normal, COLORREF hover);
@@ -55,6 +57,7 @@ private:
     COLORREF normalText_, hoverText_;
     COLORREF hoverFrame_;
     bool hovered_ = false;
+    bool textDrawn_ = true;  // false once the text is only the button's name
 };
 
 }  // namespace rilo

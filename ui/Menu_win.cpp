@@ -1,5 +1,7 @@
 #include "ui/Menu_win.h"
 
+#include <commctrl.h>
+
 #include "ui/Window_win.h"
 
 namespace rilo {
@@ -48,6 +50,22 @@ bool TrackResourcePopup(HWND owner, int menuId, int position, POINT at, const st
     // A menu shown for a window that is not in front closes only after the owner gets a message.
     ::PostMessageW(owner, WM_NULL, 0, 0);
     return true;
+}
+
+POINT ContextMenuPoint(HWND window, LPARAM lParam) {
+    if (lParam != -1) return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    POINT at{4, 4};
+    wchar_t kind[32] = L"";
+    ::GetClassNameW(window, kind, 32);
+    if (lstrcmpiW(kind, WC_LISTVIEWW) == 0) {
+        const int row = static_cast<int>(::SendMessageW(window, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+        RECT r{LVIR_LABEL, 0, 0, 0};
+        if (row >= 0 && ::SendMessageW(window, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r))) {
+            at = POINT{r.left + 4, r.bottom};
+        }
+    }
+    ::ClientToScreen(window, &at);
+    return at;
 }
 
 }  // namespace rilo

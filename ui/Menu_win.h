@@ -30,4 +30,9 @@ void RemoveMenuCommands(HMENU menu, const std::vector<int>& ids);
 bool TrackResourcePopup(HWND owner, int menuId, int position, POINT at,
                         const std::function<void(HMENU popup)>& adjust = {});
 
+// Where the context menu of WM_CONTEXTMENU for `window` belongs on the screen: the pointer's
+// point of a click; from the keyboard (the menu key, Shift+F10: lParam -1) under a list view's
+// focused row, or else at the window's top-left corner.
+POINT ContextMenuPoint(HWND window, LPARAM lParam);
+
 }  // namespace rilo

@@ -347,6 +347,12 @@ LRESULT CReportList::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         colours_.clear();
         return result;
     }
+    if (message == WM_KEYUP && wParam == VK_APPS) {
+        // The menu key asks for the context menu as Shift+F10 does, once, where not every
+        // system's default handling does.
+        SendMessageW(Hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Hwnd()), -1);
+        return 0;
+    }
     return DefaultHandling(message, wParam, lParam);
 }
 

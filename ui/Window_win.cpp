@@ -175,4 +175,10 @@ LRESULT CALLBACK CSubclass::SubclassProc(HWND hwnd, UINT message, WPARAM wParam,
     return result;
 }
 
+HWND WheelTarget(HWND focus, POINT screen) {
+    HWND under = WindowFromPoint(screen);
+    if (under == nullptr || GetWindowThreadProcessId(under, nullptr) != GetCurrentThreadId()) return focus;
+    return under;
+}
+
 }  // namespace rilo

@@ -71,6 +71,11 @@ private:
     HWND hwnd_ = nullptr;
 };
 
+// The window a wheel turned at `screen` (screen coordinates) should reach. The system gives
+// the wheel to the focus window; people expect the window under the pointer to turn, so that one
+// when it belongs to this thread, else `focus`.
+HWND WheelTarget(HWND focus, POINT screen);
+
 // The module that holds the program's resources.
 HINSTANCE ResourceModule();
 

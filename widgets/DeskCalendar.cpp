@@ -1,5 +1,6 @@
 #include "widgets/DeskCalendar.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -181,6 +182,17 @@ DeskLinkOutcome ApplyDeskLink(DeskCalendarView& view, const std::string& target)
         default: break;
     }
     return outcome;
+}
+
+bool StepDeskDay(DeskCalendarView& view, int days) {
+    const std::int64_t first = DaysFromCivil(kFirstYear, 2, 1);
+    const std::int64_t last = DaysFromCivil(kLastYear, 12, 31);
+    DeskDate& s = view.shown;
+    const std::int64_t from = DaysFromCivil(s.year, s.month, s.day);
+    const std::int64_t to = std::clamp(from + days, first, last);
+    if (to == from) return false;
+    CivilFromDays(to, &s.year, &s.month, &s.day);
+    return true;
 }
 
 DeskPoint ClampDeskPosition(int left, int top, int desktopLeft, int desktopTop, int desktopRight, int desktopBottom) {

@@ -67,6 +67,9 @@ struct DeskLinkOutcome {
 // Applies the link whose number text is `target` to the view. The view never leaves
 // February 1900 ... December 2100.
 DeskLinkOutcome ApplyDeskLink(DeskCalendarView& view, const std::string& target);
+// The wheel: the selected day `days` on, the table following into another month, within
+// 1900-02-01 ... 2100-12-31. False when the day did not move.
+bool StepDeskDay(DeskCalendarView& view, int days);
 
 // Where a stored top-left lands on a desktop of the given edges: an edge beyond the desktop's
 // right (bottom) edge goes back to its left (top); a negative one becomes 0.

@@ -4,10 +4,12 @@
 
 #include "base/Clock.h"
 #include "base/ProfileKeys.h"
+#include "render/MarkupWords.h"
 #include "resources/resource.h"
 #include "store/Settings.h"
 #include "ui/Fonts_win.h"
 #include "ui/Menu_win.h"
+#include "ui/NamedAccessible_win.h"
 #include "ui/WideText_win.h"
 
 namespace rilo {
@@ -244,6 +246,8 @@ void CDeskCalendarWnd::CheckDate() {
     RedrawDeskCalendar();
 }
 
+std::wstring CDeskCalendarWnd::SpokenText() const { return Wide(MarkupWords(markup_)); }
+
 bool CDeskCalendarWnd::ClickAt(POINT client) { return drawer_.Click(client); }
 
 void CDeskCalendarWnd::OnLink(const char* target) {
@@ -335,11 +339,27 @@ LRESULT CDeskCalendarWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
     case WM_RBUTTONDOWN:
         ShowContextMenu(at);
         return 0;
+    case WM_MOUSEWHEEL:
+        // A notch towards the user is the next day.
+        if (const int notches = wheel_.Add(GET_WHEEL_DELTA_WPARAM(wParam))) {
+            if (StepDeskDay(view_, -notches)) RedrawDeskCalendar();
+        }
+        return 0;
     case WM_COMMAND:
         OnCommand(LOWORD(wParam));
         return 0;
     case kDeskHoverMessage:
         return 0;
+    case WM_GETOBJECT:
+        // What it shows, in words, is its name for screen readers; a reader may hold the
+        // object longer than the window lives.
+        if (const LRESULT answer = CNamedAccessible::Answer(Hwnd(), wParam, lParam, [window = Hwnd()] {
+                const auto* desk = dynamic_cast<const CDeskCalendarWnd*>(CWindow::FromHandle(window));
+                return desk ? desk->SpokenText() : std::wstring();
+            })) {
+            return answer;
+        }
+        break;
     case kDeskRedrawMessage:
         RedrawDeskCalendar();
         return 0;

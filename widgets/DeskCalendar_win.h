@@ -12,6 +12,7 @@
 #include "store/RecordsListener.h"
 #include "store/Settings.h"
 #include "ui/Gdi_win.h"
+#include "ui/Wheel.h"
 #include "ui/Window_win.h"
 #include "widgets/DeskCalendar.h"
 #include "widgets/DesktopWidget_win.h"
@@ -69,6 +70,8 @@ public:
     void EmbedInDesktop();
     // The date check of the timer: a new local day moves today and redraws.
     void CheckDate();
+    // The words of what it shows, its name for screen readers.
+    std::wstring SpokenText() const;
     // What a left click at a client point does before any move starts: a link's action.
     bool ClickAt(POINT client);
 
@@ -122,6 +125,7 @@ private:
     bool backgroundStale_ = true;
     BitmapHandle picture_;      // background, text and frame
     bool pictureStale_ = true;
+    WheelNotches wheel_;
 };
 
 }  // namespace rilo

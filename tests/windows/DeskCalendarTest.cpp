@@ -1,6 +1,7 @@
 // The desktop calendar window under Wine: size and region from its text, gradient skins,
 // transparency, links, the date check, stay styles, the menu and the stored position.
 #include <windows.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -346,6 +347,66 @@ TEST_F(DeskCalendarWindow, StoresItsOwnShowStateWhenHidden) {
     WindowPositionFields fields;
     ASSERT_TRUE(ParseWindowPositionString(Gbk(text), &fields)) << Gbk(text);
     EXPECT_EQ(fields.showCommand, static_cast<unsigned>(SW_HIDE));
+}
+
+// The wheel steps the selected day, the table following into the next month; the parts of a
+// high-resolution wheel add up to a notch first.
+TEST_F(DeskCalendarWindow, WheelStepsTheSelectedDay) {
+    CDeskCalendarWnd& desk = Desk();
+    const struct {
+        const char* name;
+        int delta;
+        int year, month, day;
+    } steps[] = {
+        {"a notch towards the user: the next day", -120, 2008, 3, 11},
+        {"a part of a notch: nothing yet", -30, 2008, 3, 11},
+        {"the rest of it", -90, 2008, 3, 12},
+        {"three notches back at once", 360, 2008, 3, 9},
+    };
+    for (const auto& step : steps) {
+        ::SendMessageW(desk.Hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, step.delta), 0);
+        const DeskDate shown = desk.View().shown;
+        EXPECT_EQ(shown.year * 10000 + shown.month * 100 + shown.day, step.year * 10000 + step.month * 100 + step.day)
+            << step.name;
+    }
+    ASSERT_TRUE(ClickLink("1031"));
+    ::SendMessageW(desk.Hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, -120), 0);
+    EXPECT_EQ(desk.View().shown.month, 4) << "the 31st on: April";
+    EXPECT_EQ(desk.View().shown.day, 1);
+    EXPECT_NE(BuildDeskCalendarText(desk.View()).find("2008年04月01日"), std::string::npos);
+}
+
+// A screen reader asking the window finds what it shows, in words, as its name.
+TEST_F(DeskCalendarWindow, ScreenReadersReadWhatItShows) {
+    CDeskCalendarWnd& desk = Desk();
+    desk.ShowAgain();
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IAccessible* object = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(desk.Hwnd(), OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&object)),
+              S_OK);
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    ASSERT_EQ(object->get_accName(self, &name), S_OK);
+    const std::string text = Gbk(std::wstring(name, SysStringLen(name)));
+    SysFreeString(name);
+    EXPECT_NE(text.find("2008年03月10日"), std::string::npos) << text;
+    EXPECT_NE(text.find("测试节"), std::string::npos) << text;
+    EXPECT_EQ(text.find("<"), std::string::npos) << "words, not mark-up: " << text;
+    wchar_t title[64] = L"";
+    GetWindowTextW(desk.Hwnd(), title, 64);
+    EXPECT_EQ(Gbk(title), "桌面日历") << "the title that names it to tools stays";
+    VARIANT role;
+    VariantInit(&role);
+    EXPECT_EQ(object->get_accRole(self, &role), S_OK) << "the rest is the system's";
+    desk_.reset();
+    name = nullptr;
+    EXPECT_EQ(object->get_accName(self, &name), S_OK) << "a window gone reads as empty, not as freed memory";
+    if (name) SysFreeString(name);
+    object->Release();
+    CoUninitialize();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// The month grid panel drawn into a memory bitmap and checked pixel by pixel.
+// The month grid panel drawn into a memory bitmap and checked pixel by pixel, and driven by wheel,
+// keys and a screen reader.
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -18,9 +20,12 @@
 #include "resources/resource.h"
 #include "store/Settings.h"
 #include "tests/support/DibCanvas_win.h"
+#include "tests/support/KeyboardInput_win.h"
 #include "tests/support/TestFiles.h"
 #include "ui/Gdi_win.h"
 #include "ui/SkinBitmap_win.h"
+#include "ui/WideText_win.h"
+#include "ui/Window_win.h"
 
 namespace rilo {
 namespace {
@@ -492,6 +497,384 @@ TEST_F(MonthViewPanel, BackgroundPicture) {
     ASSERT_EQ(others.stored.size(), 4u);
     EXPECT_EQ(others.stored[2].s_showpicture, 1);
     EXPECT_EQ(others.stored[2].s_backpicture, Settings().s_backpicture);
+}
+
+constexpr UINT kCtrl = 0x10000;   // with Ctrl held
+constexpr UINT kShift = 0x20000;  // with Shift held
+
+// Records the messages a window was sent, by their number.
+struct Recorder {
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+        auto* self = reinterpret_cast<Recorder*>(data);
+        if (message == self->watched) self->seen.push_back({wParam, lParam});
+        return DefSubclassProc(hwnd, message, wParam, lParam);
+    }
+    Recorder(HWND window, UINT message) : hwnd(window), watched(message) {
+        SetWindowSubclass(hwnd, Proc, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
+    ~Recorder() { RemoveWindowSubclass(hwnd, Proc, 1); }
+    HWND hwnd;
+    UINT watched;
+    std::vector<std::pair<WPARAM, LPARAM>> seen;
+};
+
+// The month grid by wheel and keyboard, and as a screen reader reads it.
+class MonthViewKeys : public MonthViewPanel {
+protected:
+    void Fresh() { panel_.reset(); }
+    void Key(UINT key) {
+        test::HeldKeys held((key & kCtrl) != 0, (key & kShift) != 0);
+        SendMessageW(Panel().Hwnd(), WM_KEYDOWN, key & 0xFFFF, 1);
+    }
+    void Wheel(int delta, bool shift = false) {
+        SendMessageW(Panel().Hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(shift ? MK_SHIFT : 0, delta), MAKELPARAM(200, 200));
+    }
+    void Show(int year, int month) {
+        ChooseFromList(IDC_GRID_YEAR, year - 1900);
+        ChooseFromList(IDC_GRID_MONTH, month - 1);
+    }
+    // "2008-03-10" of the shown month and the keyboard's day; the lists must show the same month.
+    std::string Shown() {
+        const MonthViewState& s = Panel().State();
+        char text[32];
+        snprintf(text, sizeof text, "%04d-%02d-%02d", s.year(), s.month(), s.CurrentDay());
+        if (ListText(IDC_GRID_YEAR) != std::to_wstring(s.year()) || ListText(IDC_GRID_MONTH) != std::to_wstring(s.month())) {
+            return std::string(text) + " (the lists show another month)";
+        }
+        return text;
+    }
+};
+
+TEST_F(MonthViewKeys, WheelTurnsTheMonthByWholeNotches) {
+    const struct {
+        const char* name;
+        std::vector<int> deltas;
+        bool shift;
+        const char* shown;
+    } rows[] = {
+        {"a notch towards the user: the next month", {-120}, false, "2008-04-01"},
+        {"a notch away: the month before", {120}, false, "2008-02-01"},
+        {"30 and 90 of a fine wheel make one notch", {-30, -90}, false, "2008-04-01"},
+        {"30 alone turns nothing", {-30}, false, "2008-03-10"},
+        {"two notches at once", {-240}, false, "2008-05-01"},
+        {"a part turned back is dropped", {-90, 60, -60}, false, "2008-03-10"},
+        {"with Shift a year", {-120}, true, "2009-03-01"},
+        {"with Shift a year back", {120}, true, "2007-03-01"},
+    };
+    for (const auto& row : rows) {
+        Fresh();
+        for (int delta : row.deltas) Wheel(delta, row.shift);
+        EXPECT_EQ(Shown(), row.shown) << row.name;
+    }
+    Fresh();
+    Show(1900, 3);
+    Wheel(240);
+    Wheel(120, true);
+    EXPECT_EQ(Shown(), "1900-02-01") << "no wheel leaves February 1900";
+    Show(2100, 11);
+    Wheel(-360);
+    Wheel(-120, true);
+    EXPECT_EQ(Shown(), "2100-12-01") << "nor December 2100";
+}
+
+// Each row starts on the 1st of a month chosen in the lists (March 2008 shows today, the 10th).
+TEST_F(MonthViewKeys, KeysMoveTheSelectedDayAndTurnThePage) {
+    const struct {
+        const char* name;
+        int year, month;
+        std::vector<UINT> keys;
+        const char* shown;
+    } rows[] = {
+        {"right a day", 2008, 4, {VK_RIGHT}, "2008-04-02"},
+        {"left from the 1st: the month before", 2008, 4, {VK_LEFT}, "2008-03-31"},
+        {"up a week into the month before", 2008, 4, {VK_UP}, "2008-03-25"},
+        {"down a week, twice", 2008, 4, {VK_DOWN, VK_DOWN}, "2008-04-15"},
+        {"down a week into the next month", 2008, 5, {VK_LEFT, VK_DOWN}, "2008-05-07"},
+        {"Page Down keeps the day, or the month's last", 2008, 2, {VK_LEFT, VK_NEXT}, "2008-02-29"},
+        {"Page Up a month", 2008, 4, {VK_RIGHT, VK_PRIOR}, "2008-03-02"},
+        {"Ctrl+Page Down a year from a leap day", 2008, 3, {VK_LEFT, kCtrl | VK_NEXT}, "2009-02-28"},
+        {"Ctrl+Page Up a year", 2008, 4, {kCtrl | VK_PRIOR}, "2007-04-01"},
+        {"the year turns", 2009, 1, {VK_LEFT}, "2008-12-31"},
+        {"Home goes to today", 2011, 6, {VK_RIGHT, VK_HOME}, "2008-03-10"},
+        {"keys nobody uses change nothing", 2008, 4, {VK_SHIFT, 'A', VK_F5}, "2008-04-01"},
+        {"the first day holds", 1900, 2, {VK_LEFT, VK_UP, VK_PRIOR, kCtrl | VK_PRIOR}, "1900-02-01"},
+        {"a year back from March 1900: February", 1900, 3, {VK_RIGHT, kCtrl | VK_PRIOR}, "1900-02-02"},
+        {"the last day holds", 2100, 12,
+         {kCtrl | VK_NEXT, VK_NEXT, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT}, "2100-12-31"},
+        {"a year on from November 2100: December", 2100, 11, {kCtrl | VK_NEXT}, "2100-12-01"},
+    };
+    for (const auto& row : rows) {
+        Fresh();
+        Show(row.year, row.month);
+        for (UINT key : row.keys) Key(key);
+        EXPECT_EQ(Shown(), row.shown) << row.name;
+        const MonthViewState& s = Panel().State();
+        const bool moved = row.keys[0] != VK_SHIFT;
+        EXPECT_EQ(s.FocusShown(), moved) << row.name;
+        if (moved) {
+            const int cell = CellOfDay(s.year(), s.month(), s.CurrentDay());
+            EXPECT_EQ(s.selectedRow() * 7 + s.selectedColumn(), cell) << row.name << ": the day's cell is selected";
+        }
+    }
+}
+
+// The frame on the selected day comes with a key and goes with a click; it is drawn, not only kept.
+TEST_F(MonthViewKeys, FocusFrameOnlyAfterAKey) {
+    // A row of the 11th's cell above its number, inside where the frame runs.
+    const GridRect cell = MonthGeometry(kW, kH).Cell(2, 2);
+    auto framed = [&]() {
+        test::DibCanvas canvas(kW, kH);
+        Panel().Draw(canvas.dc());
+        int marked = 0;
+        for (int x = cell.left + 4; x < cell.right - 4; ++x) marked += canvas.At(x, cell.top + 3) != kWhite;
+        return marked;
+    };
+    SendMessageW(Panel().Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.left + 10, cell.top + 10));
+    EXPECT_EQ(framed(), 0) << "a click shows no frame";
+    SendMessageW(Panel().Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.left - 30, cell.top + 10));
+    Key(VK_RIGHT);
+    ASSERT_EQ(Panel().State().CurrentDay(), 11);
+    EXPECT_GT(framed(), (cell.right - cell.left) / 4) << "a key shows the frame";
+    SendMessageW(Panel().Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.left + 10, cell.top + 10));
+    EXPECT_EQ(framed(), 0) << "the next click takes it away";
+}
+
+// Enter and Escape do nothing in the grid, as in the main window; the menu key and Shift+F10 open
+// the right click's menu on the day.
+TEST_F(MonthViewKeys, TheMenuKeysAndNothingForEnterOrEscape) {
+    ShowWindow(host_, SW_SHOWNOACTIVATE);
+    HWND panel = Panel().Hwnd();
+    Key(VK_RIGHT);
+    const POINT day = Panel().SelectedDayPoint();
+    {
+        Recorder clicks(panel, WM_LBUTTONDBLCLK);
+        Recorder commands(host_, WM_COMMAND);
+        Key(VK_RETURN);
+        Key(VK_ESCAPE);
+        EXPECT_TRUE(clicks.seen.empty());
+        EXPECT_TRUE(commands.seen.empty());
+        EXPECT_TRUE(IsWindowVisible(host_));
+    }
+    // Each way in turn, the menu found up and closed from inside its loop.
+    const struct {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        UINT held;
+    } ways[] = {
+        {"the menu key", WM_KEYUP, VK_APPS, 1, 0},
+        {"Shift+F10", WM_SYSKEYDOWN, VK_F10, 1, kShift},
+        {"the keyboard's context menu", WM_CONTEXTMENU, reinterpret_cast<WPARAM>(panel), -1, 0},
+    };
+    for (const auto& way : ways) {
+        Recorder rights(panel, WM_RBUTTONDOWN);
+        test::MenuWatch menus;
+        {
+            test::HeldKeys held(false, (way.held & kShift) != 0);
+            SendMessageW(panel, way.message, way.wParam, way.lParam);
+        }
+        EXPECT_TRUE(menus.Seen()) << way.name;
+        ASSERT_EQ(rights.seen.size(), 1u) << way.name;
+        EXPECT_EQ(rights.seen[0].second, MAKELPARAM(day.x, day.y)) << way.name;
+    }
+    EXPECT_EQ(Shown(), "2008-03-11") << "none of them moved the day";
+    ShowWindow(host_, SW_HIDE);
+}
+
+TEST_F(MonthViewKeys, TheDaysTipFollowsTheKeysAndGoesWithTheNextKeyOrMove) {
+    ShowWindow(host_, SW_SHOWNOACTIVATE);
+    HWND panel = Panel().Hwnd();
+    CHtmlTooltip& tip = Panel().Tooltip();
+    RECT hostRect{};
+    GetWindowRect(host_, &hostRect);
+    POINT pointer{};
+    GetCursorPos(&pointer);  // put back at the end: the other tooltip test wants it off the grid
+    SetCursorPos(hostRect.left + 20, hostRect.top + 300);
+    Key(VK_RIGHT);
+    ASSERT_TRUE(tip.Visible());
+    POINT day = Panel().SelectedDayPoint();
+    EXPECT_NE(Panel().TooltipTextAt(day.x, day.y).find("2008年03月11日"), std::string::npos);
+    RECT shown{};
+    GetWindowRect(tip.Hwnd(), &shown);
+    POINT screen = day;
+    ClientToScreen(panel, &screen);
+    EXPECT_LT(std::abs(shown.left - screen.x), 40) << "by the day, not by the pointer";
+    PumpFor(100);
+    EXPECT_TRUE(tip.Visible()) << "the pointer did not move";
+
+    Key(VK_DOWN);
+    ASSERT_TRUE(tip.Visible());
+    day = Panel().SelectedDayPoint();
+    EXPECT_NE(Panel().TooltipTextAt(day.x, day.y).find("2008年03月18日"), std::string::npos);
+    Key(VK_SHIFT);
+    EXPECT_FALSE(tip.Visible()) << "the next key";
+
+    Key(VK_LEFT);
+    ASSERT_TRUE(tip.Visible());
+    SetCursorPos(hostRect.left + 60, hostRect.top + 320);
+    SendMessageW(panel, WM_MOUSEMOVE, 0, MAKELPARAM(60, 320));
+    EXPECT_FALSE(tip.Visible()) << "the pointer moved";
+    ShowWindow(host_, SW_HIDE);
+    SetCursorPos(pointer.x, pointer.y);
+}
+
+// Tab reaches the grid after the bar's last list and goes on to the bar's first button; Shift+Tab
+// from the grid goes back to the list.
+TEST_F(MonthViewKeys, TabGoesThroughTheBarAndTheGrid) {
+    ShowWindow(host_, SW_SHOWNORMAL);
+    SetForegroundWindow(host_);
+    HWND panel = Panel().Hwnd();
+    HWND month = Panel().Item(IDC_GRID_MONTH);
+    SetFocus(month);
+    ASSERT_EQ(GetFocus(), month);
+    SetFocus(GetNextDlgTabItem(host_, month, FALSE));
+    EXPECT_EQ(GetFocus(), panel) << "Tab from the month list";
+    EXPECT_EQ(GetNextDlgTabItem(host_, panel, FALSE), Panel().Item(IDC_GRID_PREVYEAR)) << "Tab from the grid";
+    SetFocus(GetNextDlgTabItem(host_, panel, TRUE));
+    EXPECT_EQ(GetFocus(), month) << "Shift+Tab from the grid";
+    ShowWindow(host_, SW_HIDE);
+}
+
+// The wheel the system gives to the focus goes to our window under the pointer.
+TEST_F(MonthViewKeys, WheelGoesToTheWindowUnderThePointer) {
+    ShowWindow(host_, SW_SHOWNOACTIVATE);
+    HWND other = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | WS_VISIBLE, 700, 40, 100, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    POINT overGrid{200, 200};
+    ClientToScreen(Panel().Hwnd(), &overGrid);
+    EXPECT_EQ(WheelTarget(other, overGrid), Panel().Hwnd());
+    EXPECT_EQ(WheelTarget(Panel().Hwnd(), POINT{750, 90}), other);
+    DestroyWindow(other);
+    ShowWindow(host_, SW_HIDE);
+}
+
+class ComApartment {
+public:
+    ComApartment() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    ~ComApartment() { CoUninitialize(); }
+};
+
+VARIANT Child(long id) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = id;
+    return v;
+}
+
+std::string NameOf(IAccessible* object, long id) {
+    BSTR name = nullptr;
+    if (object->get_accName(Child(id), &name) != S_OK || !name) return "(no name)";
+    const std::string text = Gbk(std::wstring(name, SysStringLen(name)));
+    SysFreeString(name);
+    return text;
+}
+
+long Long(HRESULT hr, const VARIANT& v) { return hr == S_OK && v.vt == VT_I4 ? v.lVal : -1; }
+
+struct WinEvent {
+    DWORD event;
+    HWND hwnd;
+    LONG object, child;
+};
+std::vector<WinEvent>* g_events = nullptr;
+void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+    if (g_events) g_events->push_back({event, hwnd, object, child});
+}
+
+TEST_F(MonthViewKeys, ScreenReadersFindEveryDayByName) {
+    ComApartment com;
+    AddFestival(1, 3, 20, 1, "测试节");
+    ShowWindow(host_, SW_SHOWNOACTIVATE);
+    HWND panel = Panel().Hwnd();
+    IAccessible* grid = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(panel, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&grid)), S_OK);
+    ASSERT_NE(grid, nullptr);
+
+    long count = 0;
+    ASSERT_EQ(grid->get_accChildCount(&count), S_OK);
+    EXPECT_EQ(count, 31) << "the days of March";
+    EXPECT_EQ(NameOf(grid, CHILDID_SELF), "2008年3月");
+    const struct {
+        long day;
+        const char* name;
+    } days[] = {
+        {1, "3月1日 星期六 农历正月廿四"},
+        {10, "3月10日 星期一 农历二月初三 今天"},
+        {20, "3月20日 星期四 农历二月十三 测试节 春分"},
+        {31, "3月31日 星期一 农历二月廿四"},
+    };
+    for (const auto& d : days) EXPECT_EQ(NameOf(grid, d.day), d.name);
+    EXPECT_EQ(NameOf(grid, 32), "(no name)");
+
+    VARIANT out;
+    VariantInit(&out);
+    EXPECT_EQ(Long(grid->get_accRole(Child(5), &out), out), ROLE_SYSTEM_CELL);
+    EXPECT_EQ(Long(grid->get_accRole(Child(CHILDID_SELF), &out), out), ROLE_SYSTEM_TABLE);
+    auto state = [&](long day) {
+        VARIANT v;
+        VariantInit(&v);
+        return Long(grid->get_accState(Child(day), &v), v);
+    };
+    EXPECT_TRUE(state(10) & STATE_SYSTEM_SELECTED) << "today is selected at the start";
+    EXPECT_FALSE(state(11) & STATE_SYSTEM_SELECTED);
+
+    // Where each day lies: the hit test of a day's middle finds it again.
+    long left = 0, top = 0, width = 0, height = 0;
+    ASSERT_EQ(grid->accLocation(&left, &top, &width, &height, Child(20)), S_OK);
+    EXPECT_EQ(Long(grid->accHitTest(left + width / 2, top + height / 2, &out), out), 20);
+
+    std::vector<WinEvent> events;
+    g_events = &events;
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_SELECTION, nullptr, OnWinEvent,
+                                         GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    SetForegroundWindow(host_);
+    SetFocus(panel);
+    const bool focused = GetFocus() == panel;
+    Key(VK_RIGHT);
+    const GridRect twelfth = kGeometry.Cell(2, 3);
+    SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(twelfth.left + 10, twelfth.top + 10));
+    Key(VK_LEFT);
+    PumpFor(200);
+    UnhookWinEvent(hook);
+    g_events = nullptr;
+
+    EXPECT_TRUE(state(11) & STATE_SYSTEM_SELECTED);
+    EXPECT_FALSE(state(10) & STATE_SYSTEM_SELECTED);
+    auto seen = [&](DWORD event, long child) {
+        for (const WinEvent& e : events) {
+            if (e.event == event && e.hwnd == panel && e.object == OBJID_CLIENT && e.child == child) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(seen(EVENT_OBJECT_SELECTION, 11));
+    EXPECT_TRUE(seen(EVENT_OBJECT_SELECTION, 12)) << "a click moves the selection too";
+    ASSERT_TRUE(focused);
+    EXPECT_TRUE(seen(EVENT_OBJECT_FOCUS, 11));
+    EXPECT_TRUE(state(11) & STATE_SYSTEM_FOCUSED);
+    EXPECT_FALSE(state(12) & STATE_SYSTEM_FOCUSED);
+    EXPECT_EQ(Long(grid->get_accFocus(&out), out), 11);
+
+    Key(kCtrl | VK_NEXT);
+    Key(VK_PRIOR);  // February 2009: 28 days
+    ASSERT_EQ(grid->get_accChildCount(&count), S_OK);
+    EXPECT_EQ(count, 28);
+    EXPECT_EQ(NameOf(grid, 28), "2月28日 星期六 农历二月初四");
+
+    // The navigation buttons are named for readers, though no text is drawn on them.
+    IAccessible* button = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(Panel().Item(IDC_GRID_NEXTMONTH), OBJID_CLIENT, IID_IAccessible,
+                                         reinterpret_cast<void**>(&button)), S_OK);
+    EXPECT_EQ(NameOf(button, CHILDID_SELF), "下一月");
+    button->Release();
+
+    panel_.reset();  // a reader that holds on finds the grid gone
+    EXPECT_EQ(grid->get_accChildCount(&count), RPC_E_DISCONNECTED);
+    grid->Release();
+    ShowWindow(host_, SW_HIDE);
 }
 
 }  // namespace
