@@ -120,4 +120,18 @@ Box DockedPlacement(TaskbarEdge edge, const Box& taskbarClient, const Box& notif
     return box;
 }
 
+bool DockedWindowShows(const Box& taskbar, const Box& monitor, TaskbarEdge edge, bool fullScreenApplication) {
+    if (fullScreenApplication) return false;
+    const bool horizontal = edge == TaskbarEdge::kBottom || edge == TaskbarEdge::kTop;
+    const int thickness = horizontal ? taskbar.Height() : taskbar.Width();
+    const int shown = horizontal ? std::min(taskbar.bottom, monitor.bottom) - std::max(taskbar.top, monitor.top)
+                                 : std::min(taskbar.right, monitor.right) - std::max(taskbar.left, monitor.left);
+    return thickness > 0 && 2 * shown >= thickness;
+}
+
+bool CoversMonitor(const Box& window, const Box& monitor) {
+    return window.left <= monitor.left && window.top <= monitor.top && window.right >= monitor.right &&
+           window.bottom >= monitor.bottom;
+}
+
 }  // namespace rilo

@@ -77,4 +77,11 @@ std::vector<std::string> DockedLines(const std::tm& now, const std::string& luna
 Box DockedPlacement(TaskbarEdge edge, const Box& taskbarClient, const Box& notify, int textWidth, int textHeight,
                     int margin);
 
+// Whether the docked window shows: not while the taskbar is hidden (auto-hidden taskbars keep
+// only a sliver on the screen: less than half of their thickness) nor while an application fills
+// the taskbar's monitor.
+bool DockedWindowShows(const Box& taskbar, const Box& monitor, TaskbarEdge edge, bool fullScreenApplication);
+// True when a window covers the whole monitor (a full-screen application).
+bool CoversMonitor(const Box& window, const Box& monitor);
+
 }  // namespace rilo

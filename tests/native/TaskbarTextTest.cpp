@@ -102,5 +102,24 @@ TEST(DockedWindow, EdgeLinesAndPlace) {
               (Box{0, 762, 60, 800}));
 }
 
+TEST(DockedWindow, HiddenWithTheTaskbarOrUnderAFullScreenApplication) {
+    const Box screen{0, 0, 1280, 1024};
+    struct Case {
+        const char* name;
+        Box taskbar;
+        TaskbarEdge edge;
+        bool fullScreen, shows;
+    } cases[] = {
+        {"bottom", {0, 984, 1280, 1024}, TaskbarEdge::kBottom, false, true},
+        {"auto-hidden, a sliver left", {0, 1022, 1280, 1062}, TaskbarEdge::kBottom, false, false},
+        {"half shown while sliding", {0, 1004, 1280, 1044}, TaskbarEdge::kBottom, false, true},
+        {"auto-hidden at the left", {-58, 0, 2, 1024}, TaskbarEdge::kLeft, false, false},
+        {"full-screen application", {0, 984, 1280, 1024}, TaskbarEdge::kBottom, true, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DockedWindowShows(c.taskbar, screen, c.edge, c.fullScreen), c.shows) << c.name;
+    EXPECT_TRUE(CoversMonitor({-8, -8, 1288, 1032}, screen));
+    EXPECT_FALSE(CoversMonitor({0, 0, 1280, 984}, screen)) << "a maximised window leaves the taskbar";
+}
+
 }  // namespace
 }  // namespace rilo

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 
+#include "base/Clock.h"
 #include "base/ProfileKeys.h"
 #include "hook/test/StandInProcess.h"
 #include "notes/NoteDialog_win.h"
@@ -24,6 +25,7 @@
 #include "shell/MainDialog_win.h"
 #include "shell/ProgramPaths_win.h"
 #include "shell/SettingsEffects_win.h"
+#include "shell/TaskbarText.h"
 #include "store/Settings.h"
 #include "tests/support/DibCanvas_win.h"
 #include "tests/support/RecordingActions_win.h"
@@ -75,7 +77,11 @@ public:
         EXPECT_EQ(data->uID, kTrayIconId);
         if (message == NIM_ADD) {
             EXPECT_EQ(data->uCallbackMessage, kTrayCallbackMessage);
-            EXPECT_EQ(Gbk(data->szTip), "迷你日历");
+            // Today's full date, not a fixed name.
+            std::tm today{};
+            ToLocalTime(Now(), &today);
+            EXPECT_EQ(Gbk(data->szTip), TrayTipText(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday));
+            EXPECT_NE(data->hIcon, nullptr);
         }
         iconCalls.push_back(message);
         return true;
