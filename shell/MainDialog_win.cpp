@@ -349,7 +349,7 @@ void CMainDialog::RefreshLunarText(bool force) {
     std::string text;
     if (!lunarText_.Refresh(Now(), force, &text)) return;
     CurrentClockHook().SetLunarString(text.c_str());
-    RefreshTaskbarDay(force);
+    RefreshTaskbarDay(false);  // a new picture and tip for another day only
     // A new day: the month grid moves its today mark and rebuilds its today line.
     if (monthPanel_ && monthPanel_->Hwnd()) monthPanel_->RefreshToday();
 }
