@@ -383,6 +383,11 @@ void CMainDialog::OnTimer(UINT_PTR id) {
                          s.s_playtime, s.s_synctime);
         break;
     case kLunarTimer:
+        // The taskbar went without a new one saying so (its process ended): the icon stands in.
+        if ((way_ == TaskbarWay::kLunarWindow && !lunarWindow_.Docked()) ||
+            (way_ == TaskbarWay::kClock && !IsWindow(trayClockWindow_))) {
+            TakeTaskbar();
+        }
         RefreshLunarText(false);
         CheckDueReminders();
         break;

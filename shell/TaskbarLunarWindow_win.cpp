@@ -17,10 +17,13 @@ namespace {
 
 constexpr wchar_t kClass[] = L"RiloTaskbarLunarWindow";
 constexpr UINT_PTR kFollowTimer = 1;
+constexpr UINT kTickMs = 250;
+constexpr int kTicksPerPlace = 4;
 // 96-DPI units.
 constexpr int kFontPixels = 12;
 constexpr int kMargin = 4;
 constexpr int kLineGap = 1;
+constexpr int kHalo = 1;
 
 Box ToBox(const RECT& r) { return Box{r.left, r.top, r.right, r.bottom}; }
 
@@ -111,8 +114,9 @@ bool CTaskbarLunarWindow::Dock(HWND taskbar, HWND mainWindow) {
     if (locationHook_) HookOwners()[locationHook_] = this;
     if (foregroundHook_) HookOwners()[foregroundHook_] = this;
     // Where the events do not come (a system without them for another process), the timer
-    // still follows within a second.
-    SetTimer(Hwnd(), kFollowTimer, 1000, nullptr);
+    // still follows within a second; it also shows the tip while the pointer is over the
+    // window's rectangle, whose gaps between the glyphs the pointer's messages pass through.
+    SetTimer(Hwnd(), kFollowTimer, kTickMs, nullptr);
 
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Hwnd(), nullptr,
@@ -121,7 +125,7 @@ bool CTaskbarLunarWindow::Dock(HWND taskbar, HWND mainWindow) {
         std::wstring wide = Wide(tip_);
         TOOLINFOW tool{};
         tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.uFlags = TTF_IDISHWND | TTF_TRACK | TTF_ABSOLUTE;
         tool.hwnd = Hwnd();
         tool.uId = reinterpret_cast<UINT_PTR>(Hwnd());
         tool.lpszText = &wide[0];
@@ -149,6 +153,7 @@ void CTaskbarLunarWindow::Undock() {
     DestroyWindowObject();
     taskbar_ = nullptr;
     placed_ = Box{};
+    tipShown_ = false;
 }
 
 void CALLBACK CTaskbarLunarWindow::OnWinEvent(HWINEVENTHOOK hook, DWORD event, HWND hwnd, LONG object, LONG, DWORD,
@@ -284,6 +289,34 @@ void CTaskbarLunarWindow::Place() {
     if (!IsWindowVisible(Hwnd())) ShowWindow(Hwnd(), SW_SHOWNA);
 }
 
+void CTaskbarLunarWindow::TrackTip() {
+    if (!tooltip_) return;
+    POINT at{};
+    RECT r{};
+    GetCursorPos(&at);
+    GetWindowRect(Hwnd(), &r);
+    const bool over = IsWindowVisible(Hwnd()) && PtInRect(&r, at);
+    if (over == tipShown_) return;
+    tipShown_ = over;
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = Hwnd();
+    tool.uId = reinterpret_cast<UINT_PTR>(Hwnd());
+    if (over) {
+        // Off the taskbar: above a taskbar in the lower half of its monitor, below it otherwise.
+        const LRESULT size = SendMessageW(tooltip_, TTM_GETBUBBLESIZE, 0, reinterpret_cast<LPARAM>(&tool));
+        const int height = HIWORD(size);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(Hwnd(), MONITOR_DEFAULTTONEAREST), &monitor);
+        const bool lower = r.top > (monitor.rcMonitor.top + monitor.rcMonitor.bottom) / 2;
+        const int gap = ScaleForDpi(4, dpi_);
+        const int y = lower ? r.top - height - gap : r.bottom + gap;
+        SendMessageW(tooltip_, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, y));
+    }
+    SendMessageW(tooltip_, TTM_TRACKACTIVATE, over ? TRUE : FALSE, reinterpret_cast<LPARAM>(&tool));
+}
+
 void CTaskbarLunarWindow::Compose() {
     RECT client{};
     GetClientRect(Hwnd(), &client);
@@ -298,9 +331,10 @@ void CTaskbarLunarWindow::Compose() {
     MemoryDC dc = CreateMemoryDC(screen.get());
     if (!picture_ || !dc) return;
     const std::vector<std::string> lines = Lines();
-    {
+    // The glyphs on the key colour first, for their region; then again on the halo.
+    const auto draw = [&](COLORREF background) {
         SelectGuard bitmap(dc.get(), picture_.get());
-        BrushHandle brush(CreateSolidBrush(key));
+        BrushHandle brush(CreateSolidBrush(background));
         const RECT all{0, 0, width, height};
         FillRect(dc.get(), &all, brush.get());
         SelectGuard font(dc.get(), font_.get());
@@ -318,13 +352,34 @@ void CTaskbarLunarWindow::Compose() {
                       DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
             y += metrics.tmHeight + gap;
         }
-    }
+    };
+    draw(key);
+    RegionHandle glyphs(RegionFromBitmap(picture_.get(), key));
     std::tm local{};
     ToLocalTime(Now(), &local);
     minute_ = local.tm_min;
-    // Only the glyphs are the window: the taskbar shows between them, whatever its colour or
-    // material, with no layered child window (which needs Windows 8) or picture of the taskbar.
-    SetWindowRgn(Hwnd(), RegionFromBitmap(picture_.get(), key), TRUE);
+    if (!glyphs) return;
+    // Only the glyphs with a thin halo are the window: the taskbar shows around them, whatever
+    // its colour or material, with no layered child window (Windows 8 and later only) and no
+    // picture of the taskbar. The halo keeps the text legible on any taskbar and gives the
+    // pointer strokes wide enough to rest on.
+    const int grow = ScaleForDpi(kHalo, dpi_);
+    RegionHandle wide(CreateRectRgn(0, 0, 0, 0));
+    RegionHandle moved(CreateRectRgn(0, 0, 0, 0));
+    CombineRgn(wide.get(), glyphs.get(), nullptr, RGN_COPY);
+    for (int pass = 0; pass < 2; ++pass) {
+        RegionHandle source(CreateRectRgn(0, 0, 0, 0));
+        CombineRgn(source.get(), wide.get(), nullptr, RGN_COPY);
+        for (int step = -grow; step <= grow; ++step) {
+            if (step == 0) continue;
+            CombineRgn(moved.get(), source.get(), nullptr, RGN_COPY);
+            OffsetRgn(moved.get(), pass == 0 ? step : 0, pass == 1 ? step : 0);
+            CombineRgn(wide.get(), wide.get(), moved.get(), RGN_OR);
+        }
+    }
+    const int light = GetRValue(text) + GetGValue(text) + GetBValue(text);
+    draw(light > 3 * 128 ? RGB(24, 24, 24) : RGB(236, 236, 236));
+    SetWindowRgn(Hwnd(), wide.release(), TRUE);
 }
 
 LRESULT CTaskbarLunarWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -353,6 +408,8 @@ LRESULT CTaskbarLunarWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM l
         return 0;
     case WM_TIMER:
         if (wParam == kFollowTimer) {
+            TrackTip();
+            if (++ticks_ % kTicksPerPlace != 0) return 0;
             Place();
             std::tm local{};
             if (showTime_ && ToLocalTime(Now(), &local) && local.tm_min != minute_) {

@@ -61,6 +61,7 @@ private:
                                     DWORD time);
     void Compose();  // the picture and the region for the present size and texts
     void Unhook();
+    void TrackTip();
     std::vector<std::string> Lines() const;
     bool TwoLinesFit() const;
 
@@ -74,6 +75,8 @@ private:
     DockedLook look_;
     bool showTime_ = false;
     bool overlay_ = false;
+    bool tipShown_ = false;
+    unsigned ticks_ = 0;
     int minute_ = -1;  // of the time line drawn
     int dpi_ = 96;
     FontHandle font_;
