@@ -55,12 +55,18 @@ bool FullScreenApplicationOn(const RECT& monitor, HWND taskbar) {
     return GetWindowRect(foreground, &r) && CoversMonitor(ToBox(r), ToBox(monitor));
 }
 
-// Whether this process's drawing reaches the window: a pixel set through its DC reads back.
+// Whether this process's drawing reaches the window: shown for a moment as one pixel in the
+// corner of its parent, a pixel set through its DC reads back.
 bool CanDrawOn(HWND window) {
-    WindowDC dc(window);
-    if (!dc) return false;
-    const COLORREF probe = RGB(1, 2, 3);
-    return SetPixel(dc.get(), 0, 0, probe) != CLR_INVALID && GetPixel(dc.get(), 0, 0) == probe;
+    SetWindowPos(window, HWND_TOP, 0, 0, 1, 1, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    bool drawn = false;
+    {
+        WindowDC dc(window);
+        const COLORREF probe = RGB(1, 2, 3);
+        drawn = dc && SetPixel(dc.get(), 0, 0, probe) != CLR_INVALID && GetPixel(dc.get(), 0, 0) == probe;
+    }
+    ShowWindow(window, SW_HIDE);
+    return drawn;
 }
 
 }  // namespace
