@@ -82,4 +82,26 @@ steps_taskbar() {
     wait_for "$E2E_LIMIT" "the docked window to go" eval '! docked_rect >/dev/null' || fail "the docked window stays"
     wait_for "$E2E_LIMIT" "the tray icon again" tray_shows || fail "no tray icon after the taskbar ended"
     echo "ok: the taskbar ends and the tray icon is back"
+
+    # A taskbar with the classic clock (the stand-in's, painted magenta, at 400,H-40 200x40):
+    # the hook draws the time, the weekday and the lunar text in it.
+    "$E2E_WINE_RUN" "$BUILD/rilo_standin_taskbar.exe" 200 >/dev/null 2>&1 &
+    standin=$!
+    PIDS+=("$standin")
+    local screen_h clock_y
+    screen_h=$(xdotool getdisplaygeometry | cut -d' ' -f2)
+    clock_y=$((screen_h - 40))
+    clock_taken() {
+        grab "$E2E_WORK/clock.png" 400 "$clock_y" 200 40 &&
+            [ "$("$CONVERT" "$E2E_WORK/clock.png" -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
+                -format '%[fx:int(mean*100)]' info:)" -lt 10 ]
+    }
+    wait_for "$E2E_LIMIT" "the hook to draw the stand-in's clock" clock_taken ||
+        fail "the classic clock of a new taskbar was not taken"
+    steady_shot "$SHOTS/taskbar_clock.png" 0 "$clock_y" 600 40 200 || fail "no steady taskbar clock"
+    echo "ok: the classic clock of a new taskbar shows the lunar text; screenshot taskbar_clock.png"
+    kill "$standin" 2>/dev/null || true
+    wait_for "$E2E_LIMIT" "the taskbar to end" process_gone "$standin" || fail "the stand-in taskbar stays"
+    wait_for "$E2E_LIMIT" "the tray icon again" tray_shows || fail "no tray icon after the clock's taskbar ended"
+    echo "ok: the clock's taskbar ends and the tray icon is back"
 }
