@@ -23,7 +23,9 @@
 #include "shell/EndSession_win.h"
 #include "shell/ProgramPaths_win.h"
 #include "shell/SettingsDialog_win.h"
+#include "shell/DayIcon_win.h"
 #include "shell/StartTrace_win.h"
+#include "shell/TaskbarDpi_win.h"
 #include "shell/Taskbar_win.h"
 #include "store/Settings.h"
 #include "store/Skins.h"
@@ -40,6 +42,8 @@
 namespace rilo {
 
 namespace {
+
+constexpr UINT kDpiChangedMessage = 0x02E0;  // WM_DPICHANGED, Windows 8.1 and later
 
 struct ClassSearch {
     const wchar_t* name;
@@ -76,8 +80,9 @@ CMainDialog::CMainDialog(HWND parent, std::wstring programDirectory, ShellAddres
                                                LR_SHARED));
     placement_.length = sizeof(placement_);
     // The dialogs of the shell's own; each subsystem's dialog joins this table with its issue.
-    SetOpener(CommandAction::SettingsDialog, [](HWND owner) {
+    SetOpener(CommandAction::SettingsDialog, [this](HWND owner) {
         CSettingsDialog dialog(ExecutablePath(), owner);
+        dialog.SetTaskbarWayInUse(way_);
         dialog.DoModal();
     });
     SetOpener(CommandAction::About, [this](HWND owner) {
@@ -163,14 +168,8 @@ BOOL CMainDialog::OnInitDialog() {
     SetTimer(Hwnd(), kHomePageTimer, 30000, nullptr);
     HideToTray();
 
-    if (HWND taskbar = FindNotificationTaskbar()) {
-        trayNotifyWindow_ = FindDescendant(taskbar, L"TrayNotifyWnd");
-        trayClockWindow_ = FindDescendant(taskbar, L"TrayClockWClass");
-    }
-    // Without a clock taken over (no taskbar clock, as under Wine, or a failed hook) the tray
-    // icon is the only way to reach the program.
-    const bool hooked = Settings().s_showdatetray && CurrentClockHook().Hook(Hwnd(), trayClockWindow_) == 1;
-    if (!hooked) AddTrayIcon();
+    RefreshTaskbarDay(true);
+    TakeTaskbar();
 
     // The tray colours and the hour form reached the hook with the settings' effects at start.
     MarkStart("hook or tray icon");
@@ -182,17 +181,59 @@ BOOL CMainDialog::OnInitDialog() {
     return FALSE;
 }
 
-void CMainDialog::OnTaskbarCreated() {
-    // The shell restarted: a new clock, and no icon of ours.
+void CMainDialog::TakeTaskbar() {
     HWND taskbar = FindNotificationTaskbar();
     trayNotifyWindow_ = taskbar ? FindDescendant(taskbar, L"TrayNotifyWnd") : nullptr;
     trayClockWindow_ = taskbar ? FindDescendant(taskbar, L"TrayClockWClass") : nullptr;
-    if (Settings().s_showdatetray && CurrentClockHook().Hook(Hwnd(), trayClockWindow_) == 1) {
-        if (TrayIconAdded()) RemoveTrayIcon();
-    } else {
-        AddTrayIcon();
+    const TaskbarWay chosen = ChosenTaskbarWay(Settings().s_showdatetray, taskbar != nullptr, trayClockWindow_ != nullptr);
+    way_ = TaskbarWay::kTrayIcon;
+    if (chosen == TaskbarWay::kLunarWindow) {
+        ApplyDockedLook();
+        if (lunarWindow_.Dock(taskbar, Hwnd())) way_ = TaskbarWay::kLunarWindow;
+    } else if (Settings().s_showdatetray && CurrentClockHook().Hook(Hwnd(), trayClockWindow_) == 1) {
+        // Without a clock taken over (no taskbar, as Wine's own tray, or a failed hook) the
+        // tray icon is the way to reach the program.
+        way_ = TaskbarWay::kClock;
     }
+    if (way_ != TaskbarWay::kLunarWindow) lunarWindow_.Undock();
+    if (way_ == TaskbarWay::kTrayIcon) {
+        AddTrayIcon();
+    } else if (TrayIconAdded()) {
+        RemoveTrayIcon();
+    }
+}
+
+void CMainDialog::OnTaskbarCreated() {
+    // The shell restarted: a new clock or taskbar, and no icon of ours.
+    TakeTaskbar();
     RefreshLunarText(true);  // taking the clock shows the placeholder text
+}
+
+void CMainDialog::RefreshTaskbarDay(bool force) {
+    std::tm local{};
+    if (!ToLocalTime(Now(), &local)) return;
+    const int year = local.tm_year + 1900, month = local.tm_mon + 1, day = local.tm_mday;
+    const int date = (year * 100 + month) * 100 + day;
+    HWND taskbar = lunarWindow_.Docked() ? lunarWindow_.Taskbar() : FindNotificationTaskbar();
+    const int pixels = SmallIconPixels(WindowDpi(taskbar ? taskbar : Hwnd()));
+    if (!force && date == iconDate_ && pixels == iconPixels_) return;
+    iconDate_ = date;
+    iconPixels_ = pixels;
+    trayTip_ = TrayTipText(year, month, day);
+    dayIcon_ = MakeDayIcon(year, month, day, pixels);
+    if (TrayIconAdded()) tray_.Modify(Hwnd(), dayIcon_ ? dayIcon_.get() : smallIcon_, Wide(trayTip_));
+    lunarWindow_.SetTexts(LunarTrayText(year, month, day), trayTip_);
+}
+
+void CMainDialog::ApplyDockedLook() {
+    const SettingsRecord& s = Settings();
+    DockedLook look;
+    look.themeColours = s.s_traydefaultcolor != 0;
+    look.lunarColour = static_cast<COLORREF>(s.s_traydatecolor);
+    look.timeColour = static_cast<COLORREF>(s.s_traytimecolor);
+    look.use12Hour = s.s_play12 != 0;
+    lunarWindow_.SetLook(look);
+    lunarWindow_.SetShowTime(SystemClockHidden());
 }
 
 void CMainDialog::FinishStart() {
@@ -320,11 +361,15 @@ void CMainDialog::RefreshLunarText(bool force) {
     std::string text;
     if (!lunarText_.Refresh(Now(), force, &text)) return;
     CurrentClockHook().SetLunarString(text.c_str());
+    RefreshTaskbarDay(false);  // a new picture and tip for another day only
     // A new day: the month grid moves its today mark and rebuilds its today line.
     if (monthPanel_ && monthPanel_->Hwnd()) monthPanel_->RefreshToday();
 }
 
-void CMainDialog::AddTrayIcon() { tray_.Add(Hwnd(), smallIcon_ ? smallIcon_ : icon_); }
+void CMainDialog::AddTrayIcon() {
+    HICON picture = dayIcon_ ? dayIcon_.get() : (smallIcon_ ? smallIcon_ : icon_);
+    tray_.Add(Hwnd(), picture, Wide(trayTip_));
+}
 
 void CMainDialog::RemoveTrayIcon() { tray_.Remove(Hwnd()); }
 
@@ -350,6 +395,11 @@ void CMainDialog::OnTimer(UINT_PTR id) {
                          s.s_playtime, s.s_synctime);
         break;
     case kLunarTimer:
+        // The taskbar went without a new one saying so (its process ended): the icon stands in.
+        if ((way_ == TaskbarWay::kLunarWindow && !lunarWindow_.Docked()) ||
+            (way_ == TaskbarWay::kClock && !IsWindow(trayClockWindow_))) {
+            TakeTaskbar();
+        }
         RefreshLunarText(false);
         CheckDueReminders();
         break;
@@ -388,6 +438,7 @@ void CMainDialog::RunModal(const CommandEntry& entry) {
     auto opener = openers_.find(entry.action);
     if (opener != openers_.end()) opener->second(nullptr);
     dialogFlag_.Give();
+    ApplyDockedLook();  // the colours and the hour form may have changed
     ShowAgain(entry.refresh);
 }
 
@@ -488,6 +539,7 @@ INT_PTR CMainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         KillTimer(Hwnd(), kLunarTimer);
         KillTimer(Hwnd(), kHomePageTimer);
         RemoveTrayIcon();
+        lunarWindow_.Undock();
         if (CAlarmFiring* alarms = ProgramAlarmFiring()) {
             alarms->CloseAlarmWindow();  // stops its sound
             alarms->SetOwner(nullptr);
@@ -497,11 +549,23 @@ INT_PTR CMainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return CSkinDialog::HandleMessage(message, wParam, lParam);
     case WM_POWERBROADCAST:
         // Alarms passed while the computer slept fire now, not at the next tick.
-        if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND) CheckDueReminders();
+        if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND) {
+            CheckDueReminders();
+            RefreshLunarText(true);  // the day may have changed while asleep
+        }
         return SetResult(TRUE);
     case WM_TIMECHANGE:
         CheckDueReminders();
+        RefreshLunarText(true);
         return TRUE;
+    case kDpiChangedMessage:
+    case WM_DISPLAYCHANGE:
+        RefreshTaskbarDay(false);  // a new icon size makes a new picture
+        lunarWindow_.Place();
+        return FALSE;
+    case WM_SETTINGCHANGE:
+        ApplyDockedLook();  // a light or dark taskbar
+        return FALSE;
     case WM_QUERYENDSESSION:
         SaveBeforeSessionEnds(Hwnd(), {deskCalendar_.get(), miniClock_.get()});
         return SetResult(TRUE);

@@ -13,6 +13,8 @@
 #include "monthview/MonthPanel_win.h"
 #include "shell/MainFrame_win.h"
 #include "shell/ShellRules.h"
+#include "shell/TaskbarLunarWindow_win.h"
+#include "shell/TaskbarText.h"
 #include "shell/TrayIcon_win.h"
 #include "ui/SkinDialog_win.h"
 #include "ui/IconButton_win.h"
@@ -49,8 +51,15 @@ public:
     void ShowButtonMenu();
     void AddTrayIcon();
     void RemoveTrayIcon();
-    // The shell's taskbar (re)started: take its clock again, or add the tray icon again.
+    // The shell's taskbar (re)started: take its clock again, dock the lunar window again, or add
+    // the tray icon again.
     void OnTaskbarCreated();
+    // How the date shows at the taskbar in this run.
+    TaskbarWay TaskbarWayInUse() const { return way_; }
+    CTaskbarLunarWindow& LunarWindow() { return lunarWindow_; }
+    // The tray icon's picture and tip (GBK) for today.
+    HICON DayIcon() const { return dayIcon_.get(); }
+    const std::string& TrayTip() const { return trayTip_; }
 
     bool NoDialogOpen() const { return dialogFlag_.NoDialogOpen(); }
     bool TrayIconAdded() const { return tray_.Added(); }
@@ -80,6 +89,13 @@ private:
     void SendFeedbackMail();
     void RefuseQuit();
     void EndRun();
+    // Takes the taskbar the way the settings and the taskbar allow, at start and after a restart
+    // of the shell.
+    void TakeTaskbar();
+    // Today's tray picture and tip and the docked window's texts, again when the day or the
+    // icon's size changed or when forced (a clock change, a resume).
+    void RefreshTaskbarDay(bool force);
+    void ApplyDockedLook();
 
     std::wstring programDirectory_;
     std::unique_ptr<CMonthPanel> monthPanel_;  // the month grid in the placeholder's place
@@ -105,6 +121,12 @@ private:
     HWND trayNotifyWindow_ = nullptr;
     HWND trayClockWindow_ = nullptr;
     CTrayIcon tray_;
+    TaskbarWay way_ = TaskbarWay::kTrayIcon;
+    CTaskbarLunarWindow lunarWindow_;
+    IconHandle dayIcon_;
+    int iconDate_ = 0;    // yyyymmdd of the picture
+    int iconPixels_ = 0;
+    std::string trayTip_;
     std::map<CommandAction, Opener> openers_;
 };
 

@@ -2,8 +2,10 @@
 
 #include "resources/resource.h"
 #include "shell/Autostart_win.h"
+#include "shell/Taskbar_win.h"
 #include "ui/DataExchange_win.h"
 #include "ui/Prompts_win.h"
+#include "ui/WideText_win.h"
 
 namespace rilo {
 
@@ -33,6 +35,16 @@ BOOL CSettingsDialog::OnInitDialog() {
     timeColour_.AttachButton(Item(IDC_SETTINGS_TIMECOLOR));
     weekColour_.AttachButton(Item(IDC_SETTINGS_WEEKCOLOR));
     dateColour_.AttachButton(Item(IDC_SETTINGS_DATECOLOR));
+    HWND taskbar = FindNotificationTaskbar();
+    best_ = BestTaskbarWay(taskbar != nullptr, TaskbarHasClassicClock(taskbar));
+    SetDlgItemTextW(Hwnd(), IDC_SETTINGS_TRAYWAY, Wide(TaskbarWayLine(inUse_, best_)).c_str());
+    // The box keeps its stored meaning (the date at the taskbar where it can be shown); where
+    // only the icon can be, it stays as stored and cannot be changed. The date kind is the
+    // clock's alone; the colours are the clock's and the docked window's.
+    EnableWindow(Item(IDC_SETTINGS_DATEINTRAY), best_ != TaskbarWay::kTrayIcon);
+    EnableItems(Hwnd(), {IDC_SETTINGS_TRAYSOLAR, IDC_SETTINGS_TRAYLUNAR, IDC_SETTINGS_TRAYALTERNATE},
+                best_ == TaskbarWay::kClock);
+    EnableWindow(Item(IDC_SETTINGS_DEFAULTCOLOR), best_ != TaskbarWay::kTrayIcon);
     // Out-of-range stored values show as the nearest choice; they are written back only by "应用".
     Show(ShownSettings(Settings()));
     CentreOnDesktop(Hwnd());
@@ -61,7 +73,7 @@ SettingsRecord CSettingsDialog::ReadControls() const {
 void CSettingsDialog::EnableColourButtons() {
     // The chosen colours stay as they are while the clock's own colour is used.
     EnableItems(Hwnd(), {IDC_SETTINGS_TIMECOLOR, IDC_SETTINGS_WEEKCOLOR, IDC_SETTINGS_DATECOLOR},
-                !GetCheck(Hwnd(), IDC_SETTINGS_DEFAULTCOLOR));
+                best_ != TaskbarWay::kTrayIcon && !GetCheck(Hwnd(), IDC_SETTINGS_DEFAULTCOLOR));
 }
 
 bool CSettingsDialog::Apply() {

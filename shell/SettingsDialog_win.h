@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "shell/TaskbarText.h"
 #include "store/Settings.h"
 #include "ui/ColourButton_win.h"
 #include "ui/Dialog_win.h"
@@ -18,6 +19,9 @@ public:
 
     // The stored settings with the dialog's fields as the controls show them now.
     SettingsRecord ReadControls() const;
+    // How the running program shows the date at the taskbar; the dialog tells it and offers
+    // only the taskbar settings that this machine's taskbar can use.
+    void SetTaskbarWayInUse(TaskbarWay way) { inUse_ = way; }
     // Stores the shown values; false when they were refused or a part of the store failed
     // (the user has been told which).
     bool Apply();
@@ -32,6 +36,8 @@ private:
     void EnableColourButtons();
 
     std::wstring executablePath_;
+    TaskbarWay inUse_ = TaskbarWay::kTrayIcon;
+    TaskbarWay best_ = TaskbarWay::kTrayIcon;
     CColourButton timeColour_, weekColour_, dateColour_;
 };
 

@@ -20,6 +20,13 @@ BOOL CALLBACK MatchNotificationTaskbar(HWND hwnd, LPARAM lParam) {
     return FALSE;
 }
 
+BOOL CALLBACK MatchClock(HWND hwnd, LPARAM lParam) {
+    wchar_t name[32] = {};
+    if (!GetClassNameW(hwnd, name, 32) || lstrcmpW(name, L"TrayClockWClass") != 0) return TRUE;
+    *reinterpret_cast<bool*>(lParam) = true;
+    return FALSE;
+}
+
 using IsWow64ProcessCall = BOOL(WINAPI*)(HANDLE, PBOOL);
 
 // IsWow64Process where the system has it (not before XP SP2).
@@ -65,6 +72,12 @@ DWORD WaitForExit(HANDLE process, DWORD ms) {
 HWND FindNotificationTaskbar() {
     HWND found = nullptr;
     EnumWindows(MatchNotificationTaskbar, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+bool TaskbarHasClassicClock(HWND taskbar) {
+    bool found = false;
+    if (taskbar) EnumChildWindows(taskbar, MatchClock, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 

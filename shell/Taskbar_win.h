@@ -16,6 +16,9 @@ namespace rilo {
 // none does. Others of the class (Wine's own tray window) are passed over.
 HWND FindNotificationTaskbar();
 
+// True when the taskbar holds a classic clock ("TrayClockWClass") somewhere under it.
+bool TaskbarHasClassicClock(HWND taskbar);
+
 // The shell's "TaskbarCreated" message: a taskbar that (re)starts sends it to every top-level
 // window, which then adds its icon again.
 UINT TaskbarCreatedMessage();

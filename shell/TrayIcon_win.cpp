@@ -19,7 +19,9 @@ constexpr int kNoteSubMenuPosition = TRAY_NOTEMENU_POSITION;  // right after "�
 
 }  // namespace
 
-void CTrayIcon::Add(HWND window, HICON icon) {
+namespace {
+
+NOTIFYICONDATAW IconData(HWND window, HICON icon, const std::wstring& tip) {
     NOTIFYICONDATAW data{};
     data.cbSize = NOTIFYICONDATAW_V2_SIZE;
     data.hWnd = window;
@@ -27,9 +29,22 @@ void CTrayIcon::Add(HWND window, HICON icon) {
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = kTrayCallbackMessage;
     data.hIcon = icon;
-    lstrcpynW(data.szTip, Wide("迷你日历").c_str(), ARRAYSIZE(data.szTip));
+    lstrcpynW(data.szTip, tip.c_str(), ARRAYSIZE(data.szTip));
+    return data;
+}
+
+}  // namespace
+
+void CTrayIcon::Add(HWND window, HICON icon, const std::wstring& tip) {
+    NOTIFYICONDATAW data = IconData(window, icon, tip);
     CurrentSystemActions().NotifyIcon(NIM_ADD, &data);
     added_ = true;
+}
+
+void CTrayIcon::Modify(HWND window, HICON icon, const std::wstring& tip) {
+    if (!added_) return;
+    NOTIFYICONDATAW data = IconData(window, icon, tip);
+    CurrentSystemActions().NotifyIcon(NIM_MODIFY, &data);
 }
 
 void CTrayIcon::Remove(HWND window) {

@@ -20,8 +20,11 @@ public:
     // `open` answers a double click on the icon.
     explicit CTrayIcon(std::function<void()> open) : open_(std::move(open)) {}
 
-    // The icon of `window`, whose callback messages it receives.
-    void Add(HWND window, HICON icon);
+    // The icon of `window`, whose callback messages it receives, with its tip (at most 127
+    // characters are kept).
+    void Add(HWND window, HICON icon, const std::wstring& tip);
+    // A new picture and tip for the icon added.
+    void Modify(HWND window, HICON icon, const std::wstring& tip);
     void Remove(HWND window);
     bool Added() const { return added_; }
     // The tray pop-up at the pointer, owned by `window`; the taskbar clock opens it too.

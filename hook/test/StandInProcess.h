@@ -70,7 +70,7 @@ inline HWND ClockOf(HWND taskbar) {
 // A running stand-in: its process and its Shell_TrayWnd. Ended when it goes.
 class Process {
 public:
-    // `arguments`: "SECONDS [bare]". False when it did not come up within ten seconds.
+    // `arguments`: "SECONDS [bare|noclock]". False when it did not come up within ten seconds.
     bool Start(const wchar_t* arguments) {
         const std::wstring path = BuildFile(L"rilo_standin_taskbar.exe");
         std::wstring commandLine = L"\"" + path + L"\" " + arguments;
@@ -79,11 +79,14 @@ public:
         if (!CreateProcessW(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                             &info_))
             return false;
-        const bool bare = commandLine.find(L"bare") != std::wstring::npos;
+        const bool bare = commandLine.find(kBareOption) != std::wstring::npos;
+        const bool noClock = commandLine.find(kNoClockOption) != std::wstring::npos;
         return WaitFor(
             [&] {
                 taskbar_ = TopWindowOf(info_.dwProcessId, L"Shell_TrayWnd");
-                return taskbar_ && (bare || ClockOf(taskbar_));
+                if (!taskbar_) return false;
+                if (noClock) return FindWindowExW(taskbar_, nullptr, L"TrayNotifyWnd", nullptr) != nullptr;
+                return bare || ClockOf(taskbar_);
             },
             10000);
     }

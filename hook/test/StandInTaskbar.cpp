@@ -12,6 +12,7 @@
 namespace {
 
 HWND g_clock = nullptr;
+HWND g_notify = nullptr;
 LONG g_sizeCount = 0;
 LONG g_pingCount = 0;
 LONG g_subclassCalls = 0;
@@ -83,6 +84,17 @@ LRESULT CALLBACK TaskbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
     case WM_SIZE:
         ++g_sizeCount;
+        // The notification area keeps to the end: the right of a horizontal taskbar, the bottom
+        // of a vertical one.
+        if (g_notify) {
+            RECT rc;
+            GetClientRect(hwnd, &rc);
+            if (rc.right >= rc.bottom) {
+                MoveWindow(g_notify, rc.right - standin::kNotifyLength, 0, standin::kNotifyLength, rc.bottom, TRUE);
+            } else {
+                MoveWindow(g_notify, 0, rc.bottom - standin::kNotifyLength, rc.right, standin::kNotifyLength, TRUE);
+            }
+        }
         return 0;
     case standin::kCountPixels:
         return CountPixels(static_cast<COLORREF>(wParam), static_cast<int>(lParam));
@@ -166,6 +178,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
     int seconds = commandLine && *commandLine ? _wtoi(commandLine) : 60;
     if (seconds <= 0 || seconds > 300) seconds = 60;
     const bool bare = commandLine && wcsstr(commandLine, standin::kBareOption);
+    const bool noClock = commandLine && wcsstr(commandLine, standin::kNoClockOption);
 
     if (!Register(L"Shell_TrayWnd", TaskbarProc, instance) || !Register(L"TrayNotifyWnd", NotifyProc, instance) ||
         !Register(L"TrayClockWClass", ClockProc, instance))
@@ -181,11 +194,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
         while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
         return 0;
     }
-    HWND notify = CreateWindowExW(0, L"TrayNotifyWnd", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, taskbarWidth - 300, 0, 300,
-                                  taskbarHeight, taskbar, nullptr, instance, nullptr);
-    g_clock = CreateWindowExW(0, L"TrayClockWClass", L"", WS_CHILD | WS_VISIBLE, 100, 0, standin::kClockWidth,
-                              standin::kClockHeight, notify, nullptr, instance, nullptr);
-    if (!taskbar || !notify || !g_clock) return 3;
+    HWND notify = CreateWindowExW(0, L"TrayNotifyWnd", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                                  taskbarWidth - standin::kNotifyLength, 0, standin::kNotifyLength, taskbarHeight,
+                                  taskbar, nullptr, instance, nullptr);
+    g_notify = notify;
+    if (!noClock) {
+        g_clock = CreateWindowExW(0, L"TrayClockWClass", L"", WS_CHILD | WS_VISIBLE, 100, 0, standin::kClockWidth,
+                                  standin::kClockHeight, notify, nullptr, instance, nullptr);
+    }
+    if (!taskbar || !notify || (!noClock && !g_clock)) return 3;
     SetTimer(taskbar, 1, seconds * 1000u, nullptr);
     SendNotifyMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
 

@@ -20,7 +20,10 @@ constexpr UINT kSubclassClock = WM_APP + 6;    // wParam 1: another tool subclas
 constexpr UINT kClockProcIsOriginal = WM_APP + 7;  // 1 while the clock's procedure is the stand-in's own
 constexpr UINT kSubclassCalls = WM_APP + 8;    // messages the other tool's procedure has seen
 
-// Command line: "SECONDS [bare]"; bare: a Shell_TrayWnd without a notification area, as Wine's own.
+// Command line: "SECONDS [bare|noclock]"; bare: a Shell_TrayWnd without a notification area, as
+// Wine's own; noclock: a notification area without a classic clock, as Windows 11's.
 constexpr wchar_t kBareOption[] = L"bare";
+constexpr wchar_t kNoClockOption[] = L"noclock";
+constexpr int kNotifyLength = 300;  // the notification area's length along the taskbar, at its end
 
 }  // namespace standin

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "hook/test/StandInProcess.h"
 #include "resources/resource.h"
 #include "shell/AboutDialog_win.h"
 #include "shell/Autostart_win.h"
@@ -87,6 +88,8 @@ protected:
                                    "s_traytimecolor = 255, s_trayweekcolor = 65280, s_traydatecolor = 16711680"),
                   1);
         LoadSettings();
+        // A taskbar with the classic clock, whose settings the dialog all offers.
+        ASSERT_TRUE(taskbar_.Start(L"120"));
     }
     void TearDown() override {
         main_.reset();
@@ -111,6 +114,7 @@ protected:
     ColourRecorder hook_;
     ProgramSettingsEffects effects_;
     std::unique_ptr<CMainDialog> main_;
+    standin::Process taskbar_;
 
 private:
     SettingsRecord saved_;
@@ -276,6 +280,56 @@ TEST_F(SettingsDialogTest, AboutShowsTheVersionAndItsHelpButtonTellsAMissingHelp
     ASSERT_EQ(actions_.Of("open").size(), 1u);
     EXPECT_EQ(actions_.Of("open")[0].text, L"C:\\rilo\\RiloCalendar.chm");
     EXPECT_EQ(prompts_.Count("打开帮助文件出错"), 1);
+}
+
+}  // namespace
+}  // namespace rilo
+
+namespace rilo {
+namespace {
+
+// The dialog says which way the running program uses and offers only the taskbar settings this
+// machine's taskbar can use; the box keeps its stored value wherever it cannot be changed.
+TEST_F(SettingsDialogTest, TellsTheWayInUseAndOffersWhatTheTaskbarCanUse) {
+    struct Case {
+        const char* name;
+        const wchar_t* taskbar;  // stand-in arguments, null: none
+        TaskbarWay inUse;
+        const char* line;
+        bool box, kinds, colours;
+    } cases[] = {
+        {"classic clock", L"60", TaskbarWay::kClock, "正在使用: 任务栏时钟", true, true, true},
+        {"no classic clock", L"60 noclock", TaskbarWay::kLunarWindow, "正在使用: 任务栏农历窗", true, false, true},
+        {"icon chosen", L"60 noclock", TaskbarWay::kTrayIcon, "正在使用: 托盘图标 (本机可用: 任务栏农历窗)", true, false,
+         true},
+        {"no taskbar", nullptr, TaskbarWay::kTrayIcon, "正在使用: 托盘图标", false, false, false},
+    };
+    taskbar_.Stop();
+    Settings().s_showdatetray = 1;
+    for (const Case& c : cases) {
+        standin::Process taskbar;
+        if (c.taskbar) ASSERT_TRUE(taskbar.Start(c.taskbar)) << c.name;
+        CSettingsDialog dialog(kExe);
+        dialog.SetTaskbarWayInUse(c.inUse);
+        ModalDriver driver(Wide("系统配置"), [&](HWND d) {
+            wchar_t line[128] = {};
+            GetDlgItemTextW(d, IDC_SETTINGS_TRAYWAY, line, 128);
+            EXPECT_EQ(Gbk(line), c.line) << c.name;
+            EXPECT_TRUE(IsChecked(d, IDC_SETTINGS_DATEINTRAY)) << c.name << ": the stored value shows";
+            EXPECT_EQ(IsWindowEnabled(GetDlgItem(d, IDC_SETTINGS_DATEINTRAY)) != FALSE, c.box) << c.name;
+            for (int id : {IDC_SETTINGS_TRAYSOLAR, IDC_SETTINGS_TRAYLUNAR, IDC_SETTINGS_TRAYALTERNATE}) {
+                EXPECT_EQ(IsWindowEnabled(GetDlgItem(d, id)) != FALSE, c.kinds) << c.name << " " << id;
+            }
+            for (int id : {IDC_SETTINGS_DEFAULTCOLOR, IDC_SETTINGS_TIMECOLOR}) {
+                EXPECT_EQ(IsWindowEnabled(GetDlgItem(d, id)) != FALSE, c.colours) << c.name << " " << id;
+            }
+            Click(d, IDC_SETTINGS_APPLY);
+            Click(d, IDC_SETTINGS_CLOSE);
+        });
+        dialog.DoModal();
+        ASSERT_TRUE(driver.Ran()) << c.name;
+        EXPECT_EQ(Stored("s_showdatetray"), 1) << c.name << ": applying keeps the box's meaning";
+    }
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 
 #include <filesystem>
 
+#include "base/Clock.h"
 #include "base/ProfileKeys.h"
+#include "base/TextCodec.h"
 #include "hook/test/StandInProcess.h"
 #include "notes/NoteDialog_win.h"
 #include "notes/Notes.h"
@@ -24,6 +26,7 @@
 #include "shell/MainDialog_win.h"
 #include "shell/ProgramPaths_win.h"
 #include "shell/SettingsEffects_win.h"
+#include "shell/TaskbarText.h"
 #include "store/Settings.h"
 #include "tests/support/DibCanvas_win.h"
 #include "tests/support/RecordingActions_win.h"
@@ -46,6 +49,7 @@ public:
     std::vector<Open> opens;
     std::vector<std::wstring> messages;
     std::vector<DWORD> iconCalls;
+    std::vector<std::string> tips;  // of each icon added or modified
     int answer = IDNO;
     INT_PTR ShellOpen(HWND, const std::wstring& file, const std::wstring&, const std::wstring&, int show) override {
         opens.push_back({file, show});
@@ -75,8 +79,13 @@ public:
         EXPECT_EQ(data->uID, kTrayIconId);
         if (message == NIM_ADD) {
             EXPECT_EQ(data->uCallbackMessage, kTrayCallbackMessage);
-            EXPECT_EQ(Gbk(data->szTip), "迷你日历");
+            // Today's full date, not a fixed name.
+            std::tm today{};
+            ToLocalTime(Now(), &today);
+            EXPECT_EQ(Gbk(data->szTip), TrayTipText(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday));
+            EXPECT_NE(data->hIcon, nullptr);
         }
+        if (message != NIM_DELETE) tips.push_back(Gbk(data->szTip));
         iconCalls.push_back(message);
         return true;
     }
@@ -398,6 +407,112 @@ TEST_F(ShellMainWindowTest, ARestartedTaskbarGetsTheClockOrTheIconAgain) {
         EXPECT_EQ(hook.lunar.size(), 2u) << c.name << ": the lunar text again";
         EXPECT_EQ(actions.iconCalls, c.iconCalls) << c.name;
         DestroyWindow(hwnd);
+    }
+}
+
+bool StartsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
+
+// The icon shows the day; the day may change at midnight, with the clock set or after a sleep.
+TEST_F(ShellMainWindowTest, TheTrayIconShowsTheDayAndIsRedrawnWhenTheDayMayHaveChanged) {
+    ManualClock clock(LocalTime(2026, 12, 19, 23, 59, 0));
+    SetCurrentClock(&clock);
+    Settings().s_showdatetray = 0;
+    HWND hwnd = Make();
+    ASSERT_EQ(actions.iconCalls, std::vector<DWORD>{NIM_ADD});
+    EXPECT_TRUE(StartsWith(actions.tips.back(), "2026年12月19日 星期六\n农历十一月十一 丙午年【马】"))
+        << GbkToUtf8(actions.tips.back());
+    EXPECT_NE(Main().DayIcon(), nullptr);
+    SendMessageW(hwnd, WM_TIMER, kLunarTimer, 0);
+    EXPECT_EQ(actions.iconCalls.size(), 1u) << "the same day draws nothing again";
+    clock.Set(LocalTime(2026, 12, 20, 0, 0, 5));
+    SendMessageW(hwnd, WM_TIMER, kLunarTimer, 0);
+    ASSERT_EQ(actions.iconCalls.size(), 2u);
+    EXPECT_EQ(actions.iconCalls.back(), static_cast<DWORD>(NIM_MODIFY));
+    EXPECT_TRUE(StartsWith(actions.tips.back(), "2026年12月20日 星期日\n农历十一月十二"));
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+    } cases[] = {{"clock changed", WM_TIMECHANGE, 0}, {"resumed", WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC}};
+    for (const Case& c : cases) {
+        clock.Advance(86400);
+        SendMessageW(hwnd, c.message, c.wParam, 0);
+        EXPECT_EQ(actions.iconCalls.back(), static_cast<DWORD>(NIM_MODIFY)) << c.name;
+        std::tm day{};
+        ToLocalTime(clock.Now(), &day);
+        EXPECT_TRUE(StartsWith(actions.tips.back(), "2026年12月" + std::to_string(day.tm_mday) + "日")) << c.name;
+    }
+    DestroyWindow(hwnd);
+    SetCurrentClock(nullptr);
+}
+
+// While the tray menu that a right click on the docked window opened is up, the taskbar
+// process answers; the menu then closes itself from inside its own loop.
+struct MenuProbe {
+    const standin::Process* taskbar = nullptr;
+    bool menuSeen = false;
+    LRESULT answer = -1;
+    bool done = false;
+};
+MenuProbe* g_probe = nullptr;
+
+void CALLBACK ProbeOpenMenu(HWND, UINT, UINT_PTR, DWORD) {
+    if (!g_probe || g_probe->done) return;
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    if (!menu || !IsWindowVisible(menu)) return;
+    g_probe->menuSeen = true;
+    g_probe->answer = g_probe->taskbar->Query(standin::kCountPings);
+    g_probe->done = true;
+    EndMenu();
+}
+
+TEST_F(ShellMainWindowTest, WithoutAClassicClockTheLunarWindowDocksAndComesBackWithTheTaskbar) {
+    for (int showDateTray : {0, 1}) {
+        standin::Process first, second;
+        ASSERT_TRUE(first.Start(L"60 noclock"));
+        actions.iconCalls.clear();
+        hook.hooks = 0;
+        Settings().s_showdatetray = showDateTray;
+        HWND hwnd = Make();
+        if (!showDateTray) {
+            EXPECT_EQ(Main().TaskbarWayInUse(), TaskbarWay::kTrayIcon);
+            EXPECT_TRUE(Main().TrayIconAdded());
+            EXPECT_FALSE(Main().LunarWindow().Docked());
+            DestroyWindow(hwnd);
+            continue;
+        }
+        EXPECT_EQ(Main().TaskbarWayInUse(), TaskbarWay::kLunarWindow);
+        EXPECT_EQ(hook.hooks, 0) << "no clock to take";
+        EXPECT_TRUE(actions.iconCalls.empty()) << "the docked window plays the icon's part";
+        ASSERT_TRUE(Main().LunarWindow().Docked());
+        EXPECT_EQ(Main().LunarWindow().Taskbar(), first.Taskbar());
+        std::tm today{};
+        ToLocalTime(Now(), &today);
+        wchar_t text[64] = {};
+        GetWindowTextW(Main().LunarWindow().Hwnd(), text, 64);
+        EXPECT_EQ(Gbk(text), LunarTrayText(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday));
+
+        // Explorer restarts: the new taskbar says TaskbarCreated and the window docks in it.
+        first.Stop();
+        ASSERT_TRUE(second.Start(L"60 noclock"));
+        EXPECT_TRUE(standin::WaitFor(
+            [&] { return Main().LunarWindow().Docked() && Main().LunarWindow().Taskbar() == second.Taskbar(); }, 5000))
+            << "docked again";
+        EXPECT_TRUE(actions.iconCalls.empty());
+
+        // A right click opens the tray menu from the main window's loop.
+        MenuProbe probe;
+        probe.taskbar = &second;
+        g_probe = &probe;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, ProbeOpenMenu);
+        SendMessageW(Main().LunarWindow().Hwnd(), WM_RBUTTONUP, 0, 0);
+        EXPECT_TRUE(standin::WaitFor([&] { return probe.done; }, 5000)) << "no tray menu";
+        KillTimer(nullptr, timer);
+        g_probe = nullptr;
+        EXPECT_TRUE(probe.menuSeen);
+        EXPECT_GE(probe.answer, 0) << "the taskbar answers while the menu is up";
+        DestroyWindow(hwnd);
+        EXPECT_FALSE(Main().LunarWindow().Docked()) << "the window goes with the program's";
     }
 }
 
