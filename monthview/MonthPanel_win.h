@@ -43,8 +43,13 @@ public:
     void Draw(HDC dc);
 
     const MonthViewState& State() const { return state_; }
+    // The grid in 96-DPI units: the client size unscaled; Draw scales it onto the pixels.
     MonthGeometry Geometry() const;
-    // The tooltip's mark-up for a pointer at (x, y): the day's information, or empty.
+    // The DPI the panel draws at and the place it takes then (parent client coordinates):
+    // fonts made again, children placed again.
+    void SetDpi(UINT dpi, const RECT& rect);
+    UINT Dpi() const { return dpi_; }
+    // The tooltip's mark-up for a pointer at client pixel (x, y): the day's information, or empty.
     std::string TooltipTextAt(int x, int y) const;
     CHtmlTooltip& Tooltip() { return tooltip_; }
     std::wstring TodayLineText() const { return todayLine_; }
@@ -65,6 +70,7 @@ private:
     // True when the change of `before` into `after` shows in the panel's picture or grid.
     static bool ShownDifferently(const SettingsRecord& before, const SettingsRecord& after);
     void Layout();
+    void MakeDpiFonts();
     void SelectLists();
     void Redraw();
     void Paint();
@@ -84,7 +90,10 @@ private:
     CBackgroundPicture background_;
     FontHandle smallFont_;  // 9 pt: weekday header, words in the cells
     FontHandle numberFont_;
-    FontHandle lineFont_;  // 7 pt: the today line
+    FontHandle lineFont_;  // 7 pt: the today line, at the DPI
+    FontHandle tipFont_;   // 9 pt at the DPI: the tooltip draws in its own window
+    FontHandle listFont_;  // the lists' font after a change of DPI
+    UINT dpi_ = 96;
     KeyedBitmap festivalMark_, reminderMark_;
     CIconButton prevYear_, prevMonth_, today_, nextMonth_, nextYear_;
     CHtmlTooltip tooltip_;  // owned popup: shows DayInfoText of the day under the pointer

@@ -27,6 +27,7 @@
 #include "store/Settings.h"
 #include "store/Skins.h"
 #include "timeservices/TimeDateDialog_win.h"
+#include "ui/Dpi_win.h"
 #include "ui/Files_win.h"
 #include "ui/Fonts_win.h"
 #include "ui/Menu_win.h"
@@ -66,13 +67,11 @@ HWND FindDescendant(HWND parent, const wchar_t* className) {
 CMainDialog::CMainDialog(HWND parent, std::wstring programDirectory, ShellAddresses addresses)
     : CSkinDialog(IDD_MAIN, parent), programDirectory_(std::move(programDirectory)), addresses_(std::move(addresses)),
       frame_(Wide(std::string("Rilo日历") + " - " + kVersion)), tray_([this] { ShowMainWindow(); }) {
-    buttonFont_ = PointFont(9, L"宋体");
+    dpi_ = ScreenDpi();
+    buttonFont_ = FontForDpi(9, L"宋体", dpi_);
     tray_.HideCommands(CommandsWithoutAddress(addresses_));
-    icon_ = static_cast<HICON>(LoadImageW(ResourceModule(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, 0, 0,
-                                          LR_DEFAULTSIZE | LR_SHARED));
-    smallIcon_ = static_cast<HICON>(LoadImageW(ResourceModule(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
-                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                               LR_SHARED));
+    icon_ = IconForDpi(IDR_MAINFRAME, 32, dpi_);
+    smallIcon_ = IconForDpi(IDR_MAINFRAME, 16, dpi_);
     placement_.length = sizeof(placement_);
     // The dialogs of the shell's own; each subsystem's dialog joins this table with its issue.
     SetOpener(CommandAction::SettingsDialog, [](HWND owner) {
@@ -109,18 +108,63 @@ void CMainDialog::SetOpener(CommandAction action, Opener opener) {
     }
 }
 
+namespace {
+// The three buttons right of the title, in 96-DPI units from the right edge of the client area.
+struct ButtonPlace {
+    int left, top, right, bottom;
+};
+constexpr ButtonPlace kClosePlace{24, 6, 5, 23};
+constexpr ButtonPlace kMenuPlace{80, 7, 30, 23};
+constexpr ButtonPlace kSponsorPlace{160, 7, 80, 23};
+
+RECT PlaceFromRight(const ButtonPlace& p, int clientWidth, UINT dpi) {
+    const int w = Unscale(clientWidth, dpi);
+    return ScaleRect(RECT{w - p.left, p.top, w - p.right, p.bottom}, dpi);
+}
+}  // namespace
+
+void CMainDialog::PlaceButtons() {
+    RECT client{};
+    GetClientRect(Hwnd(), &client);
+    const std::pair<CIconButton*, const ButtonPlace*> buttons[] = {
+        {&close_, &kClosePlace}, {&menu_, &kMenuPlace}, {&sponsor_, &kSponsorPlace}};
+    for (const auto& [button, place] : buttons) {
+        if (!button->Hwnd()) continue;
+        const RECT r = PlaceFromRight(*place, client.right, dpi_);
+        SetWindowPos(button->Hwnd(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void CMainDialog::ApplyDpi(UINT dpi) {
+    dpi_ = dpi;
+    frame_.SetDpi(dpi);
+    buttonFont_ = FontForDpi(9, L"宋体", dpi);
+    icon_ = IconForDpi(IDR_MAINFRAME, 32, dpi);
+    smallIcon_ = IconForDpi(IDR_MAINFRAME, 16, dpi);
+    SendMessageW(Hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
+    SendMessageW(Hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+    if (HWND placeholder = Item(IDC_MAIN_PLACEHOLDER)) {
+        const RECT r = ScaleRect(RECT{6, 27, 532, 429}, dpi);
+        SetWindowPos(placeholder, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    for (CIconButton* b : {&close_, &menu_, &sponsor_}) b->SetDpi(dpi);
+    menu_.SetFont(buttonFont_.get());
+    sponsor_.SetFont(buttonFont_.get());
+    PlaceButtons();
+}
+
 void CMainDialog::CreateButtons() {
     RECT client{};
     GetClientRect(Hwnd(), &client);
     const int W = client.right;
-    const RECT closeRect{W - 24, 6, W - 5, 23};
-    const RECT menuRect{W - 80, 7, W - 30, 23};
-    const RECT sponsorRect{W - 160, 7, W - 80, 23};
-    close_.Create(Hwnd(), IDC_MAIN_CLOSE, closeRect, IDI_BUTTON_CLOSE);
-    menu_.Create(Hwnd(), IDC_MAIN_MENU, menuRect, IDI_BUTTON_MENU, Wide("菜单"));
+    close_.Create(Hwnd(), IDC_MAIN_CLOSE, PlaceFromRight(kClosePlace, W, dpi_), IDI_BUTTON_CLOSE);
+    menu_.Create(Hwnd(), IDC_MAIN_MENU, PlaceFromRight(kMenuPlace, W, dpi_), IDI_BUTTON_MENU, Wide("菜单"));
     // Without a home page there is nothing to sponsor through: no button.
     if (!addresses_.homePage.empty()) {
-        sponsor_.Create(Hwnd(), IDC_MAIN_SPONSOR, sponsorRect, IDI_BUTTON_SPONSOR, Wide("赞助广告"));
+        sponsor_.Create(Hwnd(), IDC_MAIN_SPONSOR, PlaceFromRight(kSponsorPlace, W, dpi_), IDI_BUTTON_SPONSOR,
+                        Wide("赞助广告"));
     }
     for (CIconButton* b : {&close_, &menu_, &sponsor_}) {
         b->SetBackColours(CLR_NONE, CLR_NONE, CLR_NONE);
@@ -136,20 +180,17 @@ BOOL CMainDialog::OnInitDialog() {
     MarkStart("main dialog created");
     SetBitmap(static_cast<HBITMAP>(nullptr), kNoKey);
     SetMode(0, false);
-    SetWindowPos(Hwnd(), nullptr, 0, 0, kMainWidth, kMainHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (HWND placeholder = Item(IDC_MAIN_PLACEHOLDER)) {
-        SetWindowPos(placeholder, nullptr, 6, 27, 526, 402, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    SendMessageW(Hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-    SendMessageW(Hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    const int width = Scale(kMainWidth, WindowDpi(Hwnd())), height = Scale(kMainHeight, WindowDpi(Hwnd()));
+    SetWindowPos(Hwnd(), nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    ApplyDpi(WindowDpi(Hwnd()));
     SetWindowTextW(Hwnd(), frame_.Title().c_str());
     GetWindowPlacement(Hwnd(), &placement_);
 
     // Centre on the screen's work area.
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    SetWindowPos(Hwnd(), nullptr, work.left + (work.right - work.left - kMainWidth) / 2,
-                 work.top + (work.bottom - work.top - kMainHeight) / 2, 0, 0,
+    SetWindowPos(Hwnd(), nullptr, work.left + (work.right - work.left - width) / 2,
+                 work.top + (work.bottom - work.top - height) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     GetWindowPlacement(Hwnd(), &placement_);
 
@@ -200,7 +241,9 @@ void CMainDialog::FinishStart() {
     // first paint.
     frame_.Load();
     CreateButtons();
-    frame_.CutCorners(Hwnd(), kMainWidth, kMainHeight);
+    RECT bounds{};
+    GetWindowRect(Hwnd(), &bounds);
+    frame_.CutCorners(Hwnd(), bounds.right - bounds.left, bounds.bottom - bounds.top);
     MarkStart("frame and buttons");
     StartMiniClock();
     MarkStart("mini clock");
@@ -218,6 +261,27 @@ void CMainDialog::MakeMonthPanel() {
         monthPanel_ = std::make_unique<CMonthPanel>(Hwnd(), programDirectory_);
         monthPanel_->Create(area);
     }
+}
+
+void CMainDialog::OnDpiChanged(UINT dpi, LPARAM suggested) {
+    TakeSuggestedRect(Hwnd(), suggested);
+    ApplyDpi(dpi);
+    if (frame_.Loaded()) {
+        RECT bounds{};
+        GetWindowRect(Hwnd(), &bounds);
+        frame_.CutCorners(Hwnd(), bounds.right - bounds.left, bounds.bottom - bounds.top);
+    }
+    if (monthPanel_ && monthPanel_->Hwnd()) {
+        if (HWND placeholder = Item(IDC_MAIN_PLACEHOLDER)) {
+            RECT area{};
+            GetWindowRect(placeholder, &area);
+            MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&area), 2);
+            monthPanel_->SetDpi(dpi, area);
+        }
+    }
+    // Shown again from the tray at the new size.
+    if (keepHidden_) GetWindowPlacement(Hwnd(), &placement_);
+    InvalidateRect(Hwnd(), nullptr, TRUE);
 }
 
 void CMainDialog::OnBackgroundDrawn(HDC composed) {
@@ -312,7 +376,7 @@ void CMainDialog::RefreshLunarText(bool force) {
     if (monthPanel_ && monthPanel_->Hwnd()) monthPanel_->RefreshToday();
 }
 
-void CMainDialog::AddTrayIcon() { tray_.Add(Hwnd(), smallIcon_ ? smallIcon_ : icon_); }
+void CMainDialog::AddTrayIcon() { tray_.Add(Hwnd(), smallIcon_ ? smallIcon_.get() : icon_.get()); }
 
 void CMainDialog::RemoveTrayIcon() { tray_.Remove(Hwnd()); }
 
@@ -456,7 +520,7 @@ INT_PTR CMainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     switch (message) {
     case WM_PAINT:
-        frame_.Paint(Hwnd(), icon_, [this](HDC composed) { OnBackgroundDrawn(composed); });
+        frame_.Paint(Hwnd(), icon_.get(), [this](HDC composed) { OnBackgroundDrawn(composed); });
         return TRUE;
     case WM_ERASEBKGND:
         return SetResult(1);  // the paint covers everything
@@ -469,7 +533,10 @@ INT_PTR CMainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (keepHidden_) reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~SWP_SHOWWINDOW;
         return FALSE;
     case WM_QUERYDRAGICON:
-        return SetResult(reinterpret_cast<LRESULT>(icon_));
+        return SetResult(reinterpret_cast<LRESULT>(icon_.get()));
+    case WM_DPICHANGED:
+        OnDpiChanged(HIWORD(wParam), lParam);
+        return SetResult(0);
     case WM_DESTROY:
         KillTimer(Hwnd(), kStartTimer);
         KillTimer(Hwnd(), kClockTimer);
