@@ -331,6 +331,11 @@ void CMonthPanel::PutText(HDC dc, const std::string& text, const GridRect& rect,
     RECT r = ToRect(rect);
     SetTextColor(dc, colour);
     const std::wstring wide = Wide(text);
+    if (probe_) {
+        RECT needed = r;
+        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &needed, format | DT_NOPREFIX | DT_CALCRECT);
+        probe_(wide, r, needed);
+    }
     DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r, format | DT_NOPREFIX);
 }
 

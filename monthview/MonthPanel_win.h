@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "monthview/BackgroundPicture_win.h"
@@ -41,6 +42,10 @@ public:
     // Composes the whole panel into `dc`, which holds a bitmap of the client size. The paint
     // handler draws through a memory bitmap with this; tests draw into their own.
     void Draw(HDC dc);
+    // Told of every text Draw puts into a box: the box and the rectangle the text needs there
+    // (measured in the same context, font and format); tests look for cut texts with it.
+    using TextProbe = std::function<void(const std::wstring& text, const RECT& box, const RECT& needed)>;
+    void SetTextProbe(TextProbe probe) { probe_ = std::move(probe); }
 
     const MonthViewState& State() const { return state_; }
     // The grid in 96-DPI units: the client size unscaled; Draw scales it onto the pixels.
@@ -99,6 +104,7 @@ private:
     CHtmlTooltip tooltip_;  // owned popup: shows DayInfoText of the day under the pointer
     std::wstring todayLine_;
     CHtmlStatic todayLineControl_;  // draws the today line's mark-up
+    TextProbe probe_;
 };
 
 }  // namespace rilo

@@ -39,6 +39,18 @@ UINT WindowDpi(HWND window) {
     return ScreenDpi();
 }
 
+UINT FontDpiOf(HDC dc) {
+    if (!dc) return ScreenDpi();
+    // A scaling world transform is ScaledDrawing's, whose units are 96 DPI ones.
+    XFORM transform{};
+    if (GetGraphicsMode(dc) == GM_ADVANCED && GetWorldTransform(dc, &transform) &&
+        (transform.eM11 != 1.0f || transform.eM22 != 1.0f)) {
+        return kBaseDpi;
+    }
+    const int pixels = GetDeviceCaps(dc, LOGPIXELSY);
+    return pixels > 0 ? static_cast<UINT>(pixels) : kBaseDpi;
+}
+
 int Scale(int value, UINT dpi) { return MulDiv(value, static_cast<int>(Sane(dpi)), kBaseDpi); }
 
 int Unscale(int pixels, UINT dpi) { return MulDiv(pixels, kBaseDpi, static_cast<int>(Sane(dpi))); }

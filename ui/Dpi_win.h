@@ -31,6 +31,10 @@ UINT WindowDpi(HWND window);
 // The screen's LOGPIXELSY (the system DPI of an aware process).
 UINT ScreenDpi();
 
+// The DPI a font in points for `dc` is made at: its LOGPIXELSY, or 96 inside ScaledDrawing
+// (whose transform scales the font again).
+UINT FontDpiOf(HDC dc);
+
 // 96-DPI units to pixels at `dpi` and back, rounded to the nearest.
 int Scale(int value, UINT dpi);
 int Unscale(int pixels, UINT dpi);

@@ -166,11 +166,8 @@ void CDeskCalendarWnd::Refresh() {
 void CDeskCalendarWnd::LayOut(std::string markup) {
     markup_ = std::move(markup);
     MemoryDC measure = CreateMemoryDC(nullptr);
-    {
-        // Measured as it is drawn, so the scaled text keeps to its laid-out width.
-        ScaledDrawing scaled(measure.get(), dpi_);
-        textSize_ = drawer_.Measure(measure.get(), markup_, 0, bodyFont_.get());
-    }
+    // Laid out in 96-DPI units as at 96 DPI, so the window grows by the scale exactly.
+    textSize_ = drawer_.Measure(measure.get(), markup_, 0, bodyFont_.get(), kBaseDpi);
     const SIZE size =
         ScaleSize(SIZE{textSize_.cx + 2 * kDeskMargin, textSize_.cy + 2 * kDeskMargin}, dpi_);
     if (size.cx != windowSize_.cx || size.cy != windowSize_.cy || !region_) {
@@ -201,8 +198,10 @@ void CDeskCalendarWnd::PreparePicture() {
     }
     {
         ScaledDrawing scaled(paint.get(), dpi_);
-        drawer_.Draw(paint.get(),
-                     RECT{kDeskMargin, kDeskMargin, kDeskMargin + textSize_.cx, kDeskMargin + textSize_.cy});
+        // Text hinted at a larger size may run a little past its 96-DPI width: the margin takes it.
+        const int slack = dpi_ == kBaseDpi ? 0 : kDeskMargin / 2;
+        drawer_.Draw(paint.get(), RECT{kDeskMargin, kDeskMargin, kDeskMargin + textSize_.cx + slack,
+                                       kDeskMargin + textSize_.cy + slack});
     }
     if (frameBrush_ && frameWidth_ > 0 && frameHeight_ > 0) {
         ::FrameRgn(paint.get(), region_.get(), frameBrush_.get(), Scale(frameWidth_, dpi_),
