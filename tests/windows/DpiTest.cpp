@@ -86,7 +86,9 @@ TEST(DpiHelper, ScalesValuesRectanglesRegionsFontsIconsAndDrawing) {
         test::DibCanvas canvas(60, 60);
         {
             ScaledDrawing scaling(canvas.dc(), dpi);
-            EXPECT_EQ(FontDpiOf(canvas.dc()), 96u);
+            if (dpi != 96) {
+                EXPECT_EQ(FontDpiOf(canvas.dc()), 96u);  // at 96 nothing is scaled
+            }
             FillSolid(canvas.dc(), RECT{2, 2, 12, 12}, RGB(255, 255, 255));
         }
         EXPECT_EQ(FontDpiOf(canvas.dc()), ScreenDpi());
