@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "ui/LateLibrary_win.h"
@@ -130,19 +129,6 @@ void TakeSuggestedRect(HWND window, LPARAM lParam) {
     if (!window || !r) return;
     SetWindowPos(window, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-RECT OntoNearestMonitor(const RECT& rect) {
-    if (MonitorFromRect(&rect, MONITOR_DEFAULTTONULL)) return rect;
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (!GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor)) return rect;
-    const RECT& work = monitor.rcWork;
-    const LONG w = rect.right - rect.left, h = rect.bottom - rect.top;
-    // The top-left corner stays in the area even when the window is larger than it.
-    const LONG left = std::max(work.left, std::min(rect.left, work.right - w));
-    const LONG top = std::max(work.top, std::min(rect.top, work.bottom - h));
-    return RECT{left, top, left + w, top + h};
 }
 
 }  // namespace rilo

@@ -77,8 +77,4 @@ private:
 // WM_DPICHANGED: the window takes the rectangle the system suggests (lParam).
 void TakeSuggestedRect(HWND window, LPARAM lParam);
 
-// A rectangle (window or stored place) moved onto the work area of the monitor nearest to it
-// when it lies on none; unchanged otherwise.
-RECT OntoNearestMonitor(const RECT& rect);
-
 }  // namespace rilo

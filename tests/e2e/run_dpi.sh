@@ -60,7 +60,7 @@ run_at() {
     told=$(helper dpi | tr -d '\r')
     [ "$told" = "$dpi" ] || fail "the prefix set to $dpi DPI gives $told"
     # The in-process checks at this scale: sizes, fonts, clicks, cut texts.
-    (cd "$BUILD" && "$E2E_WINE_RUN" tests/rilo_wintests.exe --gtest_filter='Dpi*' --gtest_brief=1) \
+    (cd "$BUILD" && "$E2E_WINE_RUN" tests/rilo_wintests.exe --gtest_filter='Dpi*:*Dpi*' --gtest_brief=1) \
         >"$SCRATCH/wintests-$dpi.log" 2>&1 || {
         cat "$SCRATCH/wintests-$dpi.log"
         fail "the display-scale tests fail at $dpi DPI"
