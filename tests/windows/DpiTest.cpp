@@ -298,17 +298,32 @@ TEST_F(DpiWindows, NoTextOfTheDialogsIsCut) {
         {"系统配置", ID_TRAY_SETTINGS},
         {"关于Rilo日历", ID_TRAY_ABOUT},
         {"时间日期设置", ID_TRAY_TIMEDATE},
+        {"自定义节日", ID_TRAY_FESTIVALS},
+        {"国际城市时间查询", ID_TRAY_CITYTIME},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         std::vector<std::wstring> cut;
+        int listIcons = -1;
         test::ModalDriver driver(Wide(c.title), [&](HWND dialog) {
             cut = CutTexts(dialog);
+            // The festival list's type icons, 18 x 18 at 96 DPI, at the dialog's DPI.
+            for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                if (HIMAGELIST images = ListView_GetImageList(child, LVSIL_SMALL)) {
+                    int cx = 0, cy = 0;
+                    ImageList_GetIconSize(images, &cx, &cy);
+                    EXPECT_EQ(cx, Scale(18, WindowDpi(dialog)));
+                    listIcons = cx;
+                }
+            }
             EndDialog(dialog, IDCANCEL);
         });
         SendMessageW(main, WM_COMMAND, c.command, 0);
         ASSERT_TRUE(driver.Ran());
         for (const std::wstring& text : cut) ADD_FAILURE() << "cut: " << Gbk(text);
+        if (c.command == ID_TRAY_FESTIVALS) {
+            EXPECT_GT(listIcons, 0);
+        }
     }
 }
 
