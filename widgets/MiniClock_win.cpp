@@ -140,15 +140,16 @@ void CMiniClockWnd::DrawAnalogue(HDC target, int hour, int minute, int second) {
         TransparentStretch(work.get(), 0, 0, faceSize_.cx, faceSize_.cy, cleanDC_.get(), 0, 0, faceSize_.cx,
                            faceSize_.cy, kClockFaceKey);
     }
-    for (const HandStroke& stroke : ClockHandStrokes(faceSize_.cx, faceSize_.cy, hour, minute, second)) {
-        const COLORREF colour = stroke.hand == ClockHand::Minute ? minuteColour_
-                                : stroke.hand == ClockHand::Hour ? hourColour_
-                                                                 : secondColour_;
-        if (dpi_ == kBaseDpi) {
-            DrawSmoothLine(work.get(), stroke.from.x, stroke.from.y, stroke.to.x, stroke.to.y, HandDrawColour(colour));
-        }
-    }
+    const auto colourOf = [this](ClockHand hand) {
+        return HandDrawColour(hand == ClockHand::Minute ? minuteColour_
+                              : hand == ClockHand::Hour ? hourColour_
+                                                        : secondColour_);
+    };
+    const std::vector<HandStroke> strokes = ClockHandStrokes(faceSize_.cx, faceSize_.cy, hour, minute, second);
     if (dpi_ == kBaseDpi) {
+        for (const HandStroke& stroke : strokes) {
+            DrawSmoothLine(work.get(), stroke.from.x, stroke.from.y, stroke.to.x, stroke.to.y, colourOf(stroke.hand));
+        }
         ::BitBlt(target, 0, 0, faceSize_.cx, faceSize_.cy, work.get(), 0, 0, SRCCOPY);
         return;
     }
@@ -164,14 +165,11 @@ void CMiniClockWnd::DrawAnalogue(HDC target, int hour, int minute, int second) {
         ::BitBlt(scaled.get(), 0, 0, faceSize_.cx, faceSize_.cy, work.get(), 0, 0, SRCCOPY);
     }
     const int thickness = std::max(1, Scale(1, dpi_));
-    for (const HandStroke& stroke : ClockHandStrokes(faceSize_.cx, faceSize_.cy, hour, minute, second)) {
-        const COLORREF colour = stroke.hand == ClockHand::Minute ? minuteColour_
-                                : stroke.hand == ClockHand::Hour ? hourColour_
-                                                                 : secondColour_;
+    for (const HandStroke& stroke : strokes) {
         for (int dx = 0; dx < thickness; ++dx) {
             for (int dy = 0; dy < thickness; ++dy) {
                 DrawSmoothLine(scaled.get(), Scale(stroke.from.x, dpi_) + dx, Scale(stroke.from.y, dpi_) + dy,
-                               Scale(stroke.to.x, dpi_) + dx, Scale(stroke.to.y, dpi_) + dy, HandDrawColour(colour));
+                               Scale(stroke.to.x, dpi_) + dx, Scale(stroke.to.y, dpi_) + dy, colourOf(stroke.hand));
             }
         }
     }
