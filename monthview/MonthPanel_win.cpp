@@ -12,6 +12,7 @@
 #include "render/MarkupWords.h"
 #include "resources/resource.h"
 #include "store/Settings.h"
+#include "ui/Dpi_win.h"
 #include "ui/Fonts_win.h"
 #include "ui/Menu_win.h"
 #include "ui/WideText_win.h"
@@ -52,9 +53,9 @@ CMonthPanel::CMonthPanel(HWND parent, std::wstring programDirectory)
     : CDialog(IDD_MONTHGRID, parent), programDirectory_(std::move(programDirectory)) {
     // A directory given without its backslash still finds "skin\".
     if (!programDirectory_.empty() && programDirectory_.back() == L'\\') programDirectory_.pop_back();
-    smallFont_ = PointFont(9, Wide("宋体").c_str());
-    numberFont_ = PointFont(15, L"Arial Black", DEFAULT_CHARSET);
-    lineFont_ = PointFont(7, Wide("宋体").c_str());
+    // The grid is drawn in 96-DPI units through a scaled context: its fonts are 96-DPI ones.
+    smallFont_ = FontForDpi(9, Wide("宋体").c_str(), kBaseDpi);
+    numberFont_ = FontForDpi(15, L"Arial Black", kBaseDpi, DEFAULT_CHARSET);
     AddSettingsListener(this);
     AddRecordsListener(this);
 }
@@ -78,10 +79,40 @@ HWND CMonthPanel::Create(const RECT& rect) {
 MonthGeometry CMonthPanel::Geometry() const {
     RECT client{};
     GetClientRect(Hwnd(), &client);
-    return MonthGeometry(client.right, client.bottom);
+    return MonthGeometry(Unscale(client.right, dpi_), Unscale(client.bottom, dpi_));
+}
+
+void CMonthPanel::MakeDpiFonts() {
+    lineFont_ = FontForDpi(7, Wide("宋体").c_str(), dpi_);
+    tipFont_ = FontForDpi(9, Wide("宋体").c_str(), dpi_);
+}
+
+void CMonthPanel::SetDpi(UINT dpi, const RECT& rect) {
+    if (!Hwnd()) return;
+    const bool changed = dpi != dpi_;
+    dpi_ = dpi;
+    if (changed) {
+        MakeDpiFonts();
+        listFont_ = FontForDpi(9, Wide("宋体").c_str(), dpi_);
+        for (int id : {IDC_GRID_YEAR, IDC_GRID_MONTH}) {
+            SendMessageW(Item(id), WM_SETFONT, reinterpret_cast<WPARAM>(listFont_.get()), FALSE);
+            SendMessageW(Item(id), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), Scale(kListFieldHeight, dpi_));
+        }
+        for (CIconButton* b : {&prevYear_, &prevMonth_, &today_, &nextMonth_, &nextYear_}) b->SetDpi(dpi_);
+        if (HWND line = Item(IDC_GRID_TODAYLINE)) {
+            SendMessageW(line, WM_SETFONT, reinterpret_cast<WPARAM>(lineFont_.get()), FALSE);
+        }
+        tooltip_.SetFont(tipFont_.get());
+    }
+    SetWindowPos(Hwnd(), nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    Layout();
+    InvalidateRect(Hwnd(), nullptr, TRUE);
 }
 
 BOOL CMonthPanel::OnInitDialog() {
+    dpi_ = WindowDpi(Hwnd());
+    MakeDpiFonts();
     std::tm now{};
     if (ToLocalTime(Now(), &now)) state_.RefreshToday(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
 
@@ -93,8 +124,8 @@ BOOL CMonthPanel::OnInitDialog() {
     for (int m = 1; m <= 12; ++m) {
         SendMessageW(months, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_wstring(m).c_str()));
     }
-    SendMessageW(years, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), kListFieldHeight);
-    SendMessageW(months, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), kListFieldHeight);
+    SendMessageW(years, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), Scale(kListFieldHeight, dpi_));
+    SendMessageW(months, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), Scale(kListFieldHeight, dpi_));
     SelectLists();
 
     CIconButton* buttons[] = {&prevYear_, &prevMonth_, &today_, &nextMonth_, &nextYear_};
@@ -119,7 +150,7 @@ BOOL CMonthPanel::OnInitDialog() {
     if (HWND line = Item(IDC_GRID_TODAYLINE)) {
         todayLineControl_.Attach(line);
         todayLineControl_.SetAlignment(HorizontalAlign::Left, VerticalAlign::Center);
-        todayLineControl_.SetMargins(2, 0);
+        todayLineControl_.SetMargins(Scale(2, dpi_), 0);
         todayLineControl_.SetBackground(kBackgroundSolid, 1, RGB(255, 255, 255), RGB(255, 255, 255),
                                         RGB(255, 255, 255));
         SendMessageW(line, WM_SETFONT, reinterpret_cast<WPARAM>(lineFont_.get()), FALSE);
@@ -143,15 +174,16 @@ int FieldWidthFor(HWND combo, const wchar_t* sample) {
 void CMonthPanel::Layout() {
     RECT client{};
     GetClientRect(Hwnd(), &client);
-    const int w = client.right;
+    const int w = Unscale(client.right, dpi_);
     const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    auto S = [this](int v) { return Scale(v, dpi_); };
     // The year box is as wide as four digits in its own font beside the drop arrow, which a
     // fixed width cut under some faces; it grows to the left, short of the navigation buttons.
-    const int yearWidth = std::min(FieldWidthFor(Item(IDC_GRID_YEAR), L"8888"), 64);
-    SetWindowPos(Item(IDC_GRID_YEAR), nullptr, w - 47 - yearWidth, 2, yearWidth, 240, flags);
-    SetWindowPos(Item(IDC_GRID_MONTH), nullptr, w - 43, 2, 40, 200, flags);
-    for (const NavButton& b : kNavButtons) SetWindowPos(Item(b.id), nullptr, w - b.right, 3, 30, 20, flags);
-    const RECT line = ToRect(Geometry().TodayLine());
+    const int yearWidth = std::min(FieldWidthFor(Item(IDC_GRID_YEAR), L"8888"), S(64));
+    SetWindowPos(Item(IDC_GRID_YEAR), nullptr, S(w - 47) - yearWidth, S(2), yearWidth, S(240), flags);
+    SetWindowPos(Item(IDC_GRID_MONTH), nullptr, S(w - 43), S(2), S(40), S(200), flags);
+    for (const NavButton& b : kNavButtons) SetWindowPos(Item(b.id), nullptr, S(w - b.right), S(3), S(30), S(20), flags);
+    const RECT line = ScaleRect(ToRect(Geometry().TodayLine()), dpi_);
     SetWindowPos(Item(IDC_GRID_TODAYLINE), nullptr, line.left, line.top, line.right - line.left, line.bottom - line.top,
                  flags);
     tooltip_.SetToolRect(Hwnd(), GRID_TOOLTIP_TOOL, client);
@@ -170,7 +202,7 @@ void CMonthPanel::SelectLists() {
 }
 
 void CMonthPanel::Redraw() {
-    const RECT area = ToRect(Geometry().RedrawArea());
+    const RECT area = ScaleRect(ToRect(Geometry().RedrawArea()), dpi_);
     InvalidateRect(Hwnd(), &area, TRUE);
 }
 
@@ -313,10 +345,16 @@ void CMonthPanel::PutText(HDC dc, const std::string& text, const GridRect& rect,
     RECT r = ToRect(rect);
     SetTextColor(dc, colour);
     const std::wstring wide = Wide(text);
+    if (probe_) {
+        RECT needed = r;
+        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &needed, format | DT_NOPREFIX | DT_CALCRECT);
+        probe_(wide, r, needed);
+    }
     DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r, format | DT_NOPREFIX);
 }
 
 void CMonthPanel::Draw(HDC dc) {
+    ScaledDrawing scaled(dc, dpi_);
     const MonthGeometry g = Geometry();
     const int W = g.width();
     const int H = g.height();
@@ -386,18 +424,19 @@ void CMonthPanel::Draw(HDC dc) {
 void CMonthPanel::OnLeftButton(int x, int y) {
     const MonthGeometry g = Geometry();
     int row = 0, column = 0;
-    if (!g.ClickedCell(x, y, &row, &column)) return;
+    if (!g.ClickedCell(Unscale(x, dpi_), Unscale(y, dpi_), &row, &column)) return;
     state_.Click(row, column);
     NotifySelection();
     if (Settings().s_selectdatecolor == 1) {
         // The paint redraws everything; the old cell's colour goes with it.
-        const RECT cell = ToRect(g.Cell(row, column));
+        RECT cell = ScaleRect(ToRect(g.Cell(row, column)), dpi_);
+        InflateRect(&cell, 1, 1);  // the scaled edges round either way
         InvalidateRect(Hwnd(), &cell, FALSE);
     }
 }
 
 std::string CMonthPanel::TooltipTextAt(int x, int y) const {
-    const int day = DayAt(Geometry(), state_.year(), state_.month(), x, y);
+    const int day = DayAt(Geometry(), state_.year(), state_.month(), Unscale(x, dpi_), Unscale(y, dpi_));
     if (day == 0) return std::string();
     return DayInfoText(state_.year(), state_.month(), day);
 }
@@ -410,7 +449,7 @@ void CMonthPanel::CreateTooltip() {
     tooltip_.SetDelays(50, 10000);
     tooltip_.SetColours(RGB(255, 255, 255), RGB(240, 247, 255), RGB(192, 192, 208));
     tooltip_.SetBorder(RGB(192, 192, 208), 1, 1);
-    tooltip_.SetFont(smallFont_.get());
+    tooltip_.SetFont(tipFont_.get());
 }
 
 void CMonthPanel::OnTooltipText(HtmlTooltipNotify* notify) {
@@ -448,7 +487,7 @@ void CMonthPanel::ChoosePictureFile() {
 }
 
 void CMonthPanel::ShowPictureMenu(int x, int y) {
-    if (!Geometry().InPictureMenuArea(y)) return;
+    if (!Geometry().InPictureMenuArea(Unscale(y, dpi_))) return;
     POINT at{x, y};
     ClientToScreen(Hwnd(), &at);
     SetForegroundWindow(GetAncestor(Hwnd(), GA_ROOT));  // a menu of a background window closes at once

@@ -45,10 +45,19 @@ public:
     // Composes the whole panel into `dc`, which holds a bitmap of the client size. The paint
     // handler draws through a memory bitmap with this; tests draw into their own.
     void Draw(HDC dc);
+    // Told of every text Draw puts into a box: the box and the rectangle the text needs there
+    // (measured in the same context, font and format); tests look for cut texts with it.
+    using TextProbe = std::function<void(const std::wstring& text, const RECT& box, const RECT& needed)>;
+    void SetTextProbe(TextProbe probe) { probe_ = std::move(probe); }
 
     const MonthViewState& State() const { return state_; }
+    // The grid in 96-DPI units: the client size unscaled; Draw scales it onto the pixels.
     MonthGeometry Geometry() const;
-    // The tooltip's mark-up for a pointer at (x, y): the day's information, or empty.
+    // The DPI the panel draws at and the place it takes then (parent client coordinates):
+    // fonts made again, children placed again.
+    void SetDpi(UINT dpi, const RECT& rect);
+    UINT Dpi() const { return dpi_; }
+    // The tooltip's mark-up for a pointer at client pixel (x, y): the day's information, or empty.
     std::string TooltipTextAt(int x, int y) const;
     CHtmlTooltip& Tooltip() { return tooltip_; }
     std::wstring TodayLineText() const { return todayLine_; }
@@ -80,6 +89,7 @@ private:
     // True when the change of `before` into `after` shows in the panel's picture or grid.
     static bool ShownDifferently(const SettingsRecord& before, const SettingsRecord& after);
     void Layout();
+    void MakeDpiFonts();
     void SelectLists();
     void Redraw();
     void Paint();
@@ -100,7 +110,10 @@ private:
     CBackgroundPicture background_;
     FontHandle smallFont_;  // 9 pt: weekday header, words in the cells
     FontHandle numberFont_;
-    FontHandle lineFont_;  // 7 pt: the today line
+    FontHandle lineFont_;  // 7 pt: the today line, at the DPI
+    FontHandle tipFont_;   // 9 pt at the DPI: the tooltip draws in its own window
+    FontHandle listFont_;  // the lists' font after a change of DPI
+    UINT dpi_ = 96;
     KeyedBitmap festivalMark_, reminderMark_;
     CIconButton prevYear_, prevMonth_, today_, nextMonth_, nextYear_;
     CHtmlTooltip tooltip_;  // owned popup: shows DayInfoText of the day under the pointer
@@ -131,6 +144,7 @@ private:
     WheelNotches wheel_;
     POINT keyTipCursor_{-1, -1};  // the pointer when a key showed the tip; a move away hides it
     CMonthAccessible* accessible_ = nullptr;  // one reference, made when a reader first asks
+    TextProbe probe_;
 };
 
 }  // namespace rilo

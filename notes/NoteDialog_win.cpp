@@ -12,6 +12,7 @@
 #include "notes/NoteFiles_win.h"
 #include "notes/NoteRules.h"
 #include "resources/resource.h"
+#include "ui/Dpi_win.h"
 #include "ui/Fonts_win.h"
 #include "ui/Menu_win.h"
 #include "ui/Prompts_win.h"
@@ -41,11 +42,6 @@ void MoveTo(HWND window, const NoteRect& r) {
 COLORREF Darker(COLORREF c, int percent) {
     auto part = [percent](int v) { return v * (100 - percent) / 100; };
     return RGB(part(GetRValue(c)), part(GetGValue(c)), part(GetBValue(c)));
-}
-
-int PixelsPerInch(HWND window) {
-    WindowDC dc(window);
-    return dc ? GetDeviceCaps(dc.get(), LOGPIXELSY) : 96;
 }
 
 BOOL CALLBACK CollectNotes(HWND window, LPARAM list) {
@@ -121,7 +117,35 @@ RECT CNoteDialog::WindowRect() const {
     return r;
 }
 
+// A note's place is stored with its corner in screen pixels and its size in 96-DPI units, so
+// it opens where it was and as large to the eye at any scale.
+NoteRect CNoteDialog::StoredPlace() const {
+    const RECT r = WindowRect();
+    return {r.left, r.top, r.left + Unscale(r.right - r.left, dpi_), r.top + Unscale(r.bottom - r.top, dpi_)};
+}
+
+void CNoteDialog::MoveToPlace(const NoteRect& place) {
+    MoveTo(Hwnd(), {place.left, place.top, place.left + Scale(static_cast<int>(place.Width()), dpi_),
+                    place.top + Scale(static_cast<int>(place.Height()), dpi_)});
+}
+
+void CNoteDialog::MakeFonts() {
+    titleFont_ = FontForDpi(9, Wide("宋体").c_str(), dpi_);
+    footerFont_ = FontForDpi(9, Wide("宋体").c_str(), dpi_);
+}
+
+void CNoteDialog::OnDpiChanged(UINT dpi, LPARAM suggested) {
+    dpi_ = dpi;
+    MakeFonts();
+    for (CIconButton* b : {&hide_, &delete_, &roll_, &editSave_}) b->SetDpi(dpi_);
+    TakeSuggestedRect(Hwnd(), suggested);
+    Layout();
+    InvalidateRect(Hwnd(), nullptr, TRUE);
+}
+
 BOOL CNoteDialog::OnInitDialog() {
+    dpi_ = WindowDpi(Hwnd());
+    MakeFonts();
     HWND body = Item(IDC_NOTE_BODY);
     body_.Attach(body);
     SendMessageW(body, EM_SETEVENTMASK, 0, ENM_MOUSEEVENTS | ENM_CHANGE);
@@ -130,8 +154,8 @@ BOOL CNoteDialog::OnInitDialog() {
     SetWindowLongPtrW(Hwnd(), GWL_EXSTYLE, (exStyle & ~static_cast<LONG_PTR>(WS_EX_APPWINDOW)) | WS_EX_TOOLWINDOW);
     RECT client{};
     GetClientRect(Hwnd(), &client);
-    rememberedWidth_ = client.right;
-    rememberedHeight_ = client.bottom;
+    rememberedWidth_ = Unscale(client.right, dpi_);
+    rememberedHeight_ = Unscale(client.bottom, dpi_);
 
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Hwnd(), nullptr, ResourceModule(),
@@ -175,9 +199,9 @@ void CNoteDialog::OpenRecord(NoteRecord& note) {
     }
     const NoteRect stored = RectOf(note);
     if (fullSize_ && HasStoredSize(note)) {
-        MoveTo(Hwnd(), stored);
+        MoveToPlace(stored);
     } else if (!fullSize_) {
-        MoveTo(Hwnd(), RolledUpRect(stored));
+        MoveToPlace(RolledUpRect(stored));
     }
 }
 
@@ -254,19 +278,20 @@ void CNoteDialog::Layout() {
     GetClientRect(Hwnd(), &client);
     const int w = client.right, h = client.bottom;
     // Only a full-size window says what size to unroll to; a rolled-up one is never larger.
-    if (fullSize_ && (w > kNoteMinWidth || h > kNoteMinHeight)) {
-        rememberedWidth_ = w;
-        rememberedHeight_ = h;
+    if (fullSize_ && (Unscale(w, dpi_) > kNoteMinWidth || Unscale(h, dpi_) > kNoteMinHeight)) {
+        rememberedWidth_ = Unscale(w, dpi_);
+        rememberedHeight_ = Unscale(h, dpi_);
     }
     const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
-    SetWindowPos(controls[0], nullptr, 2, kTitleStrip, w - 4, std::max(0, h - 50), flags);
-    SetWindowPos(controls[1], nullptr, w - 60, 4, kButton, kButton, flags);
-    SetWindowPos(controls[2], nullptr, w - 40, 4, kButton, kButton, flags);
-    SetWindowPos(controls[3], nullptr, w - 20, 4, kButton, kButton, flags);
-    SetWindowPos(controls[4], nullptr, w - 24, h - 24, kButton, kButton, flags);
+    auto S = [this](int v) { return Scale(v, dpi_); };
+    SetWindowPos(controls[0], nullptr, S(2), S(kTitleStrip), w - S(4), std::max(0, h - S(50)), flags);
+    SetWindowPos(controls[1], nullptr, w - S(60), S(4), S(kButton), S(kButton), flags);
+    SetWindowPos(controls[2], nullptr, w - S(40), S(4), S(kButton), S(kButton), flags);
+    SetWindowPos(controls[3], nullptr, w - S(20), S(4), S(kButton), S(kButton), flags);
+    SetWindowPos(controls[4], nullptr, w - S(24), h - S(24), S(kButton), S(kButton), flags);
     // The title stops short of the buttons it would run under.
-    titleRect_ = {4, 2, std::max(4, w - 62), kTitleStrip};
-    footerRect_ = {4, h - kFooterStrip, w - 8, h - 1};
+    titleRect_ = {S(4), S(2), std::max(S(4), w - S(62)), S(kTitleStrip)};
+    footerRect_ = {S(4), h - S(kFooterStrip), w - S(8), h - 1};
 }
 
 void CNoteDialog::Paint() {
@@ -280,13 +305,15 @@ void CNoteDialog::Paint() {
     SelectGuard selectBitmap(memory.get(), bitmap.get());
     HDC dc = memory.get();
     FillSolid(dc, client, frameColour_);
-    const RECT edges[] = {{0, 0, w, 1}, {0, h - 1, w, h}, {0, 0, 1, h}, {w - 1, 0, w, h}, {0, h - 24, w, h - 23}};
+    const int footerLine = h - Scale(kFooterStrip, dpi_);
+    const RECT edges[] = {{0, 0, w, 1}, {0, h - 1, w, h}, {0, 0, 1, h}, {w - 1, 0, w, h},
+                          {0, footerLine, w, footerLine + 1}};
     for (const RECT& edge : edges) FillSolid(dc, edge, kEdgeGrey);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
     {
         // The dialog's font reads Chinese on every system; the device context's default may not.
-        SelectGuard font(dc, reinterpret_cast<HFONT>(SendMessageW(Hwnd(), WM_GETFONT, 0, 0)));
+        SelectGuard font(dc, titleFont_.get());
         RECT title = titleRect_;
         DrawTextW(dc, Wide(title_).c_str(), -1, &title, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
@@ -306,24 +333,25 @@ LRESULT CNoteDialog::HitTest(LPARAM screenPoint) const {
     GetClientRect(Hwnd(), &client);
     const int w = client.right, h = client.bottom;
     // A rolled-up note keeps its strip's size: no corner to drag.
-    if (fullSize_ && p.x >= w - kCornerGrip && p.x < w && p.y >= h - kCornerGrip && p.y < h) return HTBOTTOMRIGHT;
-    if (p.x >= 1 && p.x < w - 2 && p.y >= 1 && p.y < kTitleStrip) return HTCAPTION;
+    const int grip = Scale(kCornerGrip, dpi_);
+    if (fullSize_ && p.x >= w - grip && p.x < w && p.y >= h - grip && p.y < h) return HTBOTTOMRIGHT;
+    if (p.x >= 1 && p.x < w - 2 && p.y >= 1 && p.y < Scale(kTitleStrip, dpi_)) return HTCAPTION;
     return HTCLIENT;
 }
 
 void CNoteDialog::StorePlace() {
     if (!record_) return;
     // Failures here are not the user's business; the next save says it if it persists.
-    if (StoreNotePlace(*record_, fullSize_, ToNoteRect(WindowRect()))) UpdateNote(*record_);
+    if (StoreNotePlace(*record_, fullSize_, StoredPlace())) UpdateNote(*record_);
 }
 
 void CNoteDialog::RollUpOrUnroll() {
-    const NoteRect window = ToNoteRect(WindowRect());
+    const NoteRect window = StoredPlace();
     // The flag flips first, so the resize that follows stores the new state, not a full size
     // of 250 x 50.
     fullSize_ = !fullSize_;
-    MoveTo(Hwnd(), fullSize_ ? UnrolledRect(record_, window, rememberedWidth_, rememberedHeight_)
-                             : RolledUpRect(window));
+    MoveToPlace(fullSize_ ? UnrolledRect(record_, window, rememberedWidth_, rememberedHeight_)
+                          : RolledUpRect(window));
     StorePlace();
 }
 
@@ -373,7 +401,7 @@ bool CNoteDialog::Save() {
     record_->title = TruncateGbk(title_, kNoteTitleBytes);
     record_->frameColour = frameColour_;
     record_->backgroundColour = backColour_;
-    StoreNotePlace(*record_, fullSize_, ToNoteRect(WindowRect()));
+    StoreNotePlace(*record_, fullSize_, StoredPlace());
     if (!UpdateNote(*record_)) {
         ShowError(Hwnd(), "便签没有保存: 数据库无法写入");
         return false;
@@ -395,7 +423,7 @@ bool CNoteDialog::SaveIntoNewRecord(const std::string& rtf) {
     note->frameColour = frameColour_;
     note->backgroundColour = backColour_;
     note->created = Now();
-    StoreNotePlace(*note, fullSize_, ToNoteRect(WindowRect()));
+    StoreNotePlace(*note, fullSize_, StoredPlace());
     if (fullSize_ == false) {
         // Never saved at full size: the size to unroll to is the one the window had.
         note->right = static_cast<std::int32_t>(note->left + rememberedWidth_);
@@ -468,7 +496,7 @@ void CNoteDialog::ChangeColours() {
 void CNoteDialog::ChangeFont() {
     HWND body = Item(IDC_NOTE_BODY);
     const CHARFORMAT2W current = SelectionFormat(body);
-    const int dpi = PixelsPerInch(Hwnd());
+    const int dpi = static_cast<int>(WindowDpi(Hwnd()));
     LOGFONTW font = FontOf(current, dpi);
     COLORREF colour = TextColourOf(current);
     if (!CurrentPrompts().ChooseTextFont(Hwnd(), &font, &colour)) return;
@@ -541,9 +569,12 @@ INT_PTR CNoteDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return SetResult(HitTest(lParam));
     case WM_GETMINMAXINFO: {
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMinTrackSize = {kNoteMinWidth, kNoteMinHeight};
+        info->ptMinTrackSize = {Scale(kNoteMinWidth, dpi_), Scale(kNoteMinHeight, dpi_)};
         return TRUE;
     }
+    case WM_DPICHANGED:
+        OnDpiChanged(HIWORD(wParam), lParam);
+        return SetResult(0);
     case WM_SIZE:
         Layout();
         StorePlace();

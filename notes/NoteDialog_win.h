@@ -11,6 +11,7 @@
 #include <string>
 
 #include "notes/NoteBody.h"
+#include "notes/NoteRules.h"
 #include "notes/Notes.h"
 #include "ui/IconButton_win.h"
 #include "ui/Dialog_win.h"
@@ -77,6 +78,11 @@ private:
     NoteFileSystem& Files() const;
     std::filesystem::path ProgramDirectory() const;
     RECT WindowRect() const;
+    // The window's place in the stored units (corner in pixels, size in 96-DPI units) and back.
+    NoteRect StoredPlace() const;
+    void MoveToPlace(const NoteRect& place);
+    void MakeFonts();
+    void OnDpiChanged(UINT dpi, LPARAM suggested);
     void OpenRecord(NoteRecord& note);
     void LoadBody(const NoteRecord& note);
     void BringOntoMonitor();
@@ -110,9 +116,11 @@ private:
     std::string title_ = "新便签";
     COLORREF frameColour_ = RGB(230, 230, 230);
     COLORREF backColour_ = RGB(255, 255, 255);
-    long long rememberedWidth_ = 0, rememberedHeight_ = 0;
+    long long rememberedWidth_ = 0, rememberedHeight_ = 0;  // 96-DPI units
     RECT titleRect_{}, footerRect_{};
-    FontHandle footerFont_;
+    FontHandle titleFont_;   // at the DPI
+    FontHandle footerFont_;  // at the DPI
+    UINT dpi_ = 96;
     HWND tooltip_ = nullptr;  // owned by the note's window, destroyed with it
     CIconButton hide_, delete_, roll_, editSave_;
     CNoteBodyEdit body_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "render/Placement.h"
+#include "ui/Dpi_win.h"
 #include "ui/WideText_win.h"
 #include "ui/Window_win.h"
 
@@ -17,10 +18,10 @@ FontHandle CreateHeadingFont(int logPixelsY, int points, const wchar_t* face) {
 
 }  // namespace
 
-void MarkupFonts::Prepare(HDC dc, HFONT body) {
+void MarkupFonts::Prepare(HDC dc, HFONT body, UINT dpi) {
     body_ = body ? body : static_cast<HFONT>(::GetCurrentObject(dc, OBJ_FONT));
     if (!body_) body_ = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-    const int logPixelsY = ::GetDeviceCaps(dc, LOGPIXELSY);
+    const int logPixelsY = static_cast<int>(dpi != 0 ? dpi : FontDpiOf(dc));
     if (logPixelsY != logPixelsY_ || !heading3_) {
         logPixelsY_ = logPixelsY > 0 ? logPixelsY : 96;
         heading3_ = CreateHeadingFont(logPixelsY_, 12, L"Arial");
@@ -117,8 +118,8 @@ void PaintLayout(HDC dc, const Layout& layout, int x, int y, const MarkupFonts& 
 void CHtmlDrawer::SetLinkTarget(HWND window, UINT message, LPARAM parameter) { link_ = {window, message, parameter}; }
 void CHtmlDrawer::SetHoverTarget(HWND window, UINT message, LPARAM parameter) { hover_ = {window, message, parameter}; }
 
-SIZE CHtmlDrawer::Measure(HDC dc, const std::string& markup, int wrapWidth, HFONT body) {
-    fonts_.Prepare(dc, body);
+SIZE CHtmlDrawer::Measure(HDC dc, const std::string& markup, int wrapWidth, HFONT body, UINT fontDpi) {
+    fonts_.Prepare(dc, body, fontDpi);
     GdiTextMeasurer measurer(dc, fonts_);
     LayoutOptions options;
     options.wrapWidth = wrapWidth;

@@ -17,8 +17,9 @@ namespace rilo {
 class MarkupFonts {
 public:
     MarkupFonts() = default;
-    // Creates the heading fonts for the resolution of `dc`; `body` null takes the DC's font.
-    void Prepare(HDC dc, HFONT body);
+    // Creates the heading fonts for the resolution of `dc` (or `dpi` when not 0); `body` null
+    // takes the DC's font.
+    void Prepare(HDC dc, HFONT body, UINT dpi = 0);
     HFONT Get(FontRole role) const;
 
 private:
@@ -65,7 +66,9 @@ public:
     void SetHoverTarget(HWND window, UINT message, LPARAM parameter = 0);
 
     // Lays `markup` out in the DC's current font (or `body`); wrapWidth 0 keeps lines whole.
-    SIZE Measure(HDC dc, const std::string& markup, int wrapWidth = 0, HFONT body = nullptr);
+    // `fontDpi` (when not 0) is the DPI the heading fonts are made for, e.g. 96 for a layout in
+    // 96-DPI units that is drawn scaled.
+    SIZE Measure(HDC dc, const std::string& markup, int wrapWidth = 0, HFONT body = nullptr, UINT fontDpi = 0);
     // Draws the last measured text at the rectangle's top-left corner, clipped to it.
     void Draw(HDC dc, const RECT& rect);
 

@@ -4,6 +4,7 @@
 
 #include "render/HtmlDrawer_win.h"
 #include "render/Placement.h"
+#include "ui/Dpi_win.h"
 #include "ui/Gdi_win.h"
 
 namespace rilo {
@@ -112,15 +113,17 @@ bool CHtmlTooltip::ShowNow() {
         ::SetTextColor(dc.get(), RGB(0, 0, 0));
         textSize_ = drawer_.Measure(dc.get(), tool->text, 0, body);
     }
-    const int width = textSize_.cx + 2 * (kPadding + borderWidth_);
-    const int height = textSize_.cy + 2 * (kPadding + borderHeight_);
+    const UINT dpi = WindowDpi(Hwnd());
+    const int padding = Scale(kPadding, dpi);
+    const int width = textSize_.cx + 2 * (padding + borderWidth_);
+    const int height = textSize_.cy + 2 * (padding + borderHeight_);
     // Below and right of the pointer, kept on the screen the pointer is on.
     RECT area{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     if (::GetMonitorInfoW(::MonitorFromPoint(screen, MONITOR_DEFAULTTONEAREST), &monitor)) area = monitor.rcWork;
-    int x = screen.x + kCursorOffsetX;
-    int y = screen.y + kCursorOffsetY;
+    int x = screen.x + Scale(kCursorOffsetX, dpi);
+    int y = screen.y + Scale(kCursorOffsetY, dpi);
     if (x + width > area.right) x = std::max<int>(area.left, area.right - width);
     if (y + height > area.bottom) y = std::max<int>(area.top, screen.y - height - 2);
     ::SetWindowPos(Hwnd(), HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
@@ -151,7 +154,8 @@ void CHtmlTooltip::Paint(HDC dc) {
     FillSolid(dc, client, borderColour_);
     const RECT inner{borderWidth_, borderHeight_, client.right - borderWidth_, client.bottom - borderHeight_};
     FillBackground(dc, inner, kBackgroundGradient, 1, colours_);
-    drawer_.Draw(dc, RECT{inner.left + kPadding, inner.top + kPadding, inner.right - kPadding, inner.bottom - kPadding});
+    const int padding = Scale(kPadding, WindowDpi(Hwnd()));
+    drawer_.Draw(dc, RECT{inner.left + padding, inner.top + padding, inner.right - padding, inner.bottom - padding});
 }
 
 LRESULT CHtmlTooltip::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -25,11 +25,11 @@
 #include "shell/SettingsDialog_win.h"
 #include "shell/DayIcon_win.h"
 #include "shell/StartTrace_win.h"
-#include "shell/TaskbarDpi_win.h"
 #include "shell/Taskbar_win.h"
 #include "store/Settings.h"
 #include "store/Skins.h"
 #include "timeservices/TimeDateDialog_win.h"
+#include "ui/Dpi_win.h"
 #include "ui/Files_win.h"
 #include "ui/Fonts_win.h"
 #include "ui/Menu_win.h"
@@ -43,7 +43,6 @@ namespace rilo {
 
 namespace {
 
-constexpr UINT kDpiChangedMessage = 0x02E0;  // WM_DPICHANGED, Windows 8.1 and later
 
 struct ClassSearch {
     const wchar_t* name;
@@ -71,13 +70,11 @@ HWND FindDescendant(HWND parent, const wchar_t* className) {
 CMainDialog::CMainDialog(HWND parent, std::wstring programDirectory, ShellAddresses addresses)
     : CSkinDialog(IDD_MAIN, parent), programDirectory_(std::move(programDirectory)), addresses_(std::move(addresses)),
       frame_(Wide(std::string("Rilo日历") + " - " + kVersion)), tray_([this] { ShowMainWindow(); }) {
-    buttonFont_ = PointFont(9, L"宋体");
+    dpi_ = ScreenDpi();
+    buttonFont_ = FontForDpi(9, L"宋体", dpi_);
     tray_.HideCommands(CommandsWithoutAddress(addresses_));
-    icon_ = static_cast<HICON>(LoadImageW(ResourceModule(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, 0, 0,
-                                          LR_DEFAULTSIZE | LR_SHARED));
-    smallIcon_ = static_cast<HICON>(LoadImageW(ResourceModule(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
-                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                               LR_SHARED));
+    icon_ = IconForDpi(IDR_MAINFRAME, 32, dpi_);
+    smallIcon_ = IconForDpi(IDR_MAINFRAME, 16, dpi_);
     placement_.length = sizeof(placement_);
     // The dialogs of the shell's own; each subsystem's dialog joins this table with its issue.
     SetOpener(CommandAction::SettingsDialog, [this](HWND owner) {
@@ -116,19 +113,64 @@ void CMainDialog::SetOpener(CommandAction action, Opener opener) {
     }
 }
 
+namespace {
+// The three buttons right of the title, in 96-DPI units from the right edge of the client area.
+struct ButtonPlace {
+    int left, top, right, bottom;
+};
+constexpr ButtonPlace kClosePlace{24, 6, 5, 23};
+constexpr ButtonPlace kMenuPlace{80, 7, 30, 23};
+constexpr ButtonPlace kSponsorPlace{160, 7, 80, 23};
+
+RECT PlaceFromRight(const ButtonPlace& p, int clientWidth, UINT dpi) {
+    const int w = Unscale(clientWidth, dpi);
+    return ScaleRect(RECT{w - p.left, p.top, w - p.right, p.bottom}, dpi);
+}
+}  // namespace
+
+void CMainDialog::PlaceButtons() {
+    RECT client{};
+    GetClientRect(Hwnd(), &client);
+    const std::pair<CIconButton*, const ButtonPlace*> buttons[] = {
+        {&close_, &kClosePlace}, {&menu_, &kMenuPlace}, {&sponsor_, &kSponsorPlace}};
+    for (const auto& [button, place] : buttons) {
+        if (!button->Hwnd()) continue;
+        const RECT r = PlaceFromRight(*place, client.right, dpi_);
+        SetWindowPos(button->Hwnd(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void CMainDialog::ApplyDpi(UINT dpi) {
+    dpi_ = dpi;
+    frame_.SetDpi(dpi);
+    buttonFont_ = FontForDpi(9, L"宋体", dpi);
+    icon_ = IconForDpi(IDR_MAINFRAME, 32, dpi);
+    smallIcon_ = IconForDpi(IDR_MAINFRAME, 16, dpi);
+    SendMessageW(Hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
+    SendMessageW(Hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+    if (HWND placeholder = Item(IDC_MAIN_PLACEHOLDER)) {
+        const RECT r = ScaleRect(RECT{6, 27, 532, 429}, dpi);
+        SetWindowPos(placeholder, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    for (CIconButton* b : {&close_, &menu_, &sponsor_}) b->SetDpi(dpi);
+    menu_.SetFont(buttonFont_.get());
+    sponsor_.SetFont(buttonFont_.get());
+    PlaceButtons();
+}
+
 void CMainDialog::CreateButtons() {
     RECT client{};
     GetClientRect(Hwnd(), &client);
     const int W = client.right;
-    const RECT closeRect{W - 24, 6, W - 5, 23};
-    const RECT menuRect{W - 80, 7, W - 30, 23};
-    const RECT sponsorRect{W - 160, 7, W - 80, 23};
-    close_.Create(Hwnd(), IDC_MAIN_CLOSE, closeRect, IDI_BUTTON_CLOSE);
+    close_.Create(Hwnd(), IDC_MAIN_CLOSE, PlaceFromRight(kClosePlace, W, dpi_), IDI_BUTTON_CLOSE);
     close_.SetName(Wide("关闭"));
-    menu_.Create(Hwnd(), IDC_MAIN_MENU, menuRect, IDI_BUTTON_MENU, Wide("菜单"));
+    menu_.Create(Hwnd(), IDC_MAIN_MENU, PlaceFromRight(kMenuPlace, W, dpi_), IDI_BUTTON_MENU, Wide("菜单"));
     // Without a home page there is nothing to sponsor through: no button.
     if (!addresses_.homePage.empty()) {
-        sponsor_.Create(Hwnd(), IDC_MAIN_SPONSOR, sponsorRect, IDI_BUTTON_SPONSOR, Wide("赞助广告"));
+        sponsor_.Create(Hwnd(), IDC_MAIN_SPONSOR, PlaceFromRight(kSponsorPlace, W, dpi_), IDI_BUTTON_SPONSOR,
+                        Wide("赞助广告"));
     }
     for (CIconButton* b : {&close_, &menu_, &sponsor_}) {
         b->SetBackColours(CLR_NONE, CLR_NONE, CLR_NONE);
@@ -144,20 +186,17 @@ BOOL CMainDialog::OnInitDialog() {
     MarkStart("main dialog created");
     SetBitmap(static_cast<HBITMAP>(nullptr), kNoKey);
     SetMode(0, false);
-    SetWindowPos(Hwnd(), nullptr, 0, 0, kMainWidth, kMainHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (HWND placeholder = Item(IDC_MAIN_PLACEHOLDER)) {
-        SetWindowPos(placeholder, nullptr, 6, 27, 526, 402, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    SendMessageW(Hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-    SendMessageW(Hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    const int width = Scale(kMainWidth, WindowDpi(Hwnd())), height = Scale(kMainHeight, WindowDpi(Hwnd()));
+    SetWindowPos(Hwnd(), nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    ApplyDpi(WindowDpi(Hwnd()));
     SetWindowTextW(Hwnd(), frame_.Title().c_str());
     GetWindowPlacement(Hwnd(), &placement_);
 
     // Centre on the screen's work area.
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    SetWindowPos(Hwnd(), nullptr, work.left + (work.right - work.left - kMainWidth) / 2,
-                 work.top + (work.bottom - work.top - kMainHeight) / 2, 0, 0,
+    SetWindowPos(Hwnd(), nullptr, work.left + (work.right - work.left - width) / 2,
+                 work.top + (work.bottom - work.top - height) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     GetWindowPlacement(Hwnd(), &placement_);
 
@@ -221,7 +260,7 @@ void CMainDialog::RefreshTaskbarDay(bool force) {
     iconPixels_ = pixels;
     trayTip_ = TrayTipText(year, month, day);
     dayIcon_ = MakeDayIcon(year, month, day, pixels);
-    if (TrayIconAdded()) tray_.Modify(Hwnd(), dayIcon_ ? dayIcon_.get() : smallIcon_, Wide(trayTip_));
+    if (TrayIconAdded()) tray_.Modify(Hwnd(), dayIcon_ ? dayIcon_.get() : smallIcon_.get(), Wide(trayTip_));
     lunarWindow_.SetTexts(LunarTrayText(year, month, day), trayTip_);
 }
 
@@ -244,7 +283,9 @@ void CMainDialog::FinishStart() {
     // first paint.
     frame_.Load();
     CreateButtons();
-    frame_.CutCorners(Hwnd(), kMainWidth, kMainHeight);
+    RECT bounds{};
+    GetWindowRect(Hwnd(), &bounds);
+    frame_.CutCorners(Hwnd(), bounds.right - bounds.left, bounds.bottom - bounds.top);
     MarkStart("frame and buttons");
     StartMiniClock();
     MarkStart("mini clock");
@@ -268,6 +309,27 @@ void CMainDialog::MakeMonthPanel() {
             dialogFlag_.Give();
         });
     }
+}
+
+void CMainDialog::OnDpiChanged(UINT dpi, LPARAM suggested) {
+    TakeSuggestedRect(Hwnd(), suggested);
+    ApplyDpi(dpi);
+    if (frame_.Loaded()) {
+        RECT bounds{};
+        GetWindowRect(Hwnd(), &bounds);
+        frame_.CutCorners(Hwnd(), bounds.right - bounds.left, bounds.bottom - bounds.top);
+    }
+    if (monthPanel_ && monthPanel_->Hwnd()) {
+        if (HWND placeholder = Item(IDC_MAIN_PLACEHOLDER)) {
+            RECT area{};
+            GetWindowRect(placeholder, &area);
+            MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&area), 2);
+            monthPanel_->SetDpi(dpi, area);
+        }
+    }
+    // Shown again from the tray at the new size.
+    if (keepHidden_) GetWindowPlacement(Hwnd(), &placement_);
+    InvalidateRect(Hwnd(), nullptr, TRUE);
 }
 
 void CMainDialog::OnBackgroundDrawn(HDC composed) {
@@ -367,7 +429,7 @@ void CMainDialog::RefreshLunarText(bool force) {
 }
 
 void CMainDialog::AddTrayIcon() {
-    HICON picture = dayIcon_ ? dayIcon_.get() : (smallIcon_ ? smallIcon_ : icon_);
+    HICON picture = dayIcon_ ? dayIcon_.get() : (smallIcon_ ? smallIcon_.get() : icon_.get());
     tray_.Add(Hwnd(), picture, Wide(trayTip_));
 }
 
@@ -519,7 +581,7 @@ INT_PTR CMainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     switch (message) {
     case WM_PAINT:
-        frame_.Paint(Hwnd(), icon_, [this](HDC composed) { OnBackgroundDrawn(composed); });
+        frame_.Paint(Hwnd(), icon_.get(), [this](HDC composed) { OnBackgroundDrawn(composed); });
         return TRUE;
     case WM_ERASEBKGND:
         return SetResult(1);  // the paint covers everything
@@ -532,7 +594,12 @@ INT_PTR CMainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (keepHidden_) reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~SWP_SHOWWINDOW;
         return FALSE;
     case WM_QUERYDRAGICON:
-        return SetResult(reinterpret_cast<LRESULT>(icon_));
+        return SetResult(reinterpret_cast<LRESULT>(icon_.get()));
+    case WM_DPICHANGED:
+        OnDpiChanged(HIWORD(wParam), lParam);
+        RefreshTaskbarDay(false);  // a new icon size makes a new picture
+        lunarWindow_.Place();
+        return SetResult(0);
     case WM_DESTROY:
         KillTimer(Hwnd(), kStartTimer);
         KillTimer(Hwnd(), kClockTimer);
@@ -558,7 +625,6 @@ INT_PTR CMainDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         CheckDueReminders();
         RefreshLunarText(true);
         return TRUE;
-    case kDpiChangedMessage:
     case WM_DISPLAYCHANGE:
         RefreshTaskbarDay(false);  // a new icon size makes a new picture
         lunarWindow_.Place();

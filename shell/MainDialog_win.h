@@ -66,6 +66,7 @@ public:
     CDeskCalendarWnd* DeskCalendar() const { return deskCalendar_.get(); }
     // The month grid, made when the window is first shown.
     CMonthPanel* MonthPanel() const { return monthPanel_.get(); }
+    UINT Dpi() const { return dpi_; }
     // What a modal command opens while it holds the no-dialog-open flag, with the owner to
     // give its dialog; an empty opener takes the action's row out. After it returns, what
     // the command's entry names is shown again.
@@ -82,6 +83,10 @@ protected:
 
 private:
     void CreateButtons();
+    // Sizes, fonts, icons and places for `dpi`: at the start and at WM_DPICHANGED.
+    void ApplyDpi(UINT dpi);
+    void PlaceButtons();
+    void OnDpiChanged(UINT dpi, LPARAM suggested);
     void OnTimer(UINT_PTR id);
     void RunCommand(const CommandEntry& entry, int id);
     void RunModal(const CommandEntry& entry);
@@ -108,8 +113,9 @@ private:
     ShellAddresses addresses_;
     CMainFrame frame_;
     FontHandle buttonFont_;
-    HICON icon_ = nullptr;       // shared resource icon
-    HICON smallIcon_ = nullptr;  // shared resource icon
+    UINT dpi_ = 96;  // every size above is in 96-DPI units, scaled to this
+    IconHandle icon_;       // 32 x 32 at the window's DPI
+    IconHandle smallIcon_;  // 16 x 16 at the window's DPI
     CIconButton close_, menu_, sponsor_;
     WINDOWPLACEMENT placement_{};
     bool startFinished_ = false;

@@ -1,6 +1,7 @@
 #include "shell/MainFrame_win.h"
 
 #include "resources/resource.h"
+#include "ui/Dpi_win.h"
 #include "ui/SkinBitmap_win.h"
 
 namespace rilo {
@@ -32,8 +33,26 @@ HRGN CornerRegion(HDC composed, int width, int height) {
 }
 
 CMainFrame::CMainFrame(std::wstring title) : title_(std::move(title)) {
-    titleFont_.reset(CreateFontW(15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"Fixedsys"));
+    titleFont_ = PixelFontForDpi(15, L"Fixedsys", dpi_, FW_BOLD, ANSI_CHARSET, FF_SWISS);
+}
+
+void CMainFrame::SetDpi(UINT dpi) {
+    if (dpi == dpi_) return;
+    dpi_ = dpi;
+    titleFont_ = PixelFontForDpi(15, L"Fixedsys", dpi_, FW_BOLD, ANSI_CHARSET, FF_SWISS);
+    regionSize_ = {0, 0};
+}
+
+HRGN CMainFrame::MakeRegion(HDC like, int width, int height) const {
+    const int w = Unscale(width, dpi_), h = Unscale(height, dpi_);
+    MemoryDC memory = CreateMemoryDC(like);
+    BitmapHandle canvas(CreateCompatibleBitmap(like, w, h));
+    if (!memory || !canvas) return nullptr;
+    SelectGuard sel(memory.get(), canvas.get());
+    ComposePieces(memory.get(), w, h);
+    RegionHandle region(CornerRegion(memory.get(), w, h));
+    if (dpi_ == kBaseDpi) return region.release();
+    return ScaleRegion(region.get(), dpi_);
 }
 
 void CMainFrame::Load() {
@@ -55,18 +74,20 @@ void CMainFrame::Load() {
 
 void CMainFrame::CutCorners(HWND window, int width, int height) {
     WindowDC screen(window);
-    MemoryDC memory = CreateMemoryDC(screen.get());
-    BitmapHandle canvas(CreateCompatibleBitmap(screen.get(), width, height));
-    screen.reset();
-    if (memory && canvas) {
-        SelectGuard sel(memory.get(), canvas.get());
-        Compose(memory.get(), width, height);
-        SetWindowRgn(window, CornerRegion(memory.get(), width, height), FALSE);
-        regionSize_ = {width, height};
-    }
+    if (!screen) return;
+    SetWindowRgn(window, MakeRegion(screen.get(), width, height), FALSE);
+    regionSize_ = {width, height};
 }
 
-void CMainFrame::Compose(HDC dc, int W, int H) const {
+void CMainFrame::Compose(HDC dc, int width, int height) const {
+    {
+        ScaledDrawing scaled(dc, dpi_);
+        ComposePieces(dc, Unscale(width, dpi_), Unscale(height, dpi_));
+    }
+    DrawTitle(dc);
+}
+
+void CMainFrame::ComposePieces(HDC dc, int W, int H) const {
     RECT all{0, 0, W, H};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     FrameRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -78,10 +99,13 @@ void CMainFrame::Compose(HDC dc, int W, int H) const {
     DrawBitmapAt(topRight_.bitmap, dc, W - topRight_.width, 0);
     DrawBitmapAt(bottomLeft_.bitmap, dc, 0, H - bottomLeft_.height);
     DrawBitmapAt(bottomRight_.bitmap, dc, W - bottomRight_.width, H - bottomRight_.height);
+}
+
+void CMainFrame::DrawTitle(HDC dc) const {
     SelectGuard font(dc, titleFont_.get());
     SetTextColor(dc, RGB(255, 255, 255));
     SetBkMode(dc, TRANSPARENT);
-    TextOutW(dc, 7, 6, title_.c_str(), static_cast<int>(title_.size()));
+    TextOutW(dc, Scale(7, dpi_), Scale(6, dpi_), title_.c_str(), static_cast<int>(title_.size()));
 }
 
 void CMainFrame::Paint(HWND window, HICON icon, const std::function<void(HDC composed)>& composed) {
@@ -102,7 +126,7 @@ void CMainFrame::Paint(HWND window, HICON icon, const std::function<void(HDC com
     Compose(memory.get(), W, H);
     // The corners depend on the size only: the region is made again when that changes.
     if (regionSize_.cx != W || regionSize_.cy != H) {
-        SetWindowRgn(window, CornerRegion(memory.get(), W, H), FALSE);
+        SetWindowRgn(window, MakeRegion(paint.get(), W, H), FALSE);
         regionSize_ = {W, H};
     }
     if (composed) composed(memory.get());
@@ -114,7 +138,8 @@ LRESULT CMainFrame::HitTest(HWND window, LPARAM screenPoint) const {
     ScreenToClient(window, &p);
     RECT bounds{};
     GetWindowRect(window, &bounds);
-    const RECT strip{1, 1, (bounds.right - bounds.left) - 2, kDragStripBottom};
+    const RECT strip{Scale(1, dpi_), Scale(1, dpi_), (bounds.right - bounds.left) - Scale(2, dpi_),
+                     Scale(kDragStripBottom, dpi_)};
     return PtInRect(&strip, p) ? HTCAPTION : HTCLIENT;
 }
 

@@ -22,9 +22,14 @@ public:
     explicit CMainFrame(std::wstring title);
 
     const std::wstring& Title() const { return title_; }
+    // The DPI the frame is drawn at: its pieces, title font, corners and drag strip scale from
+    // their 96-DPI sizes. The title font is made again; the region at the next paint.
+    void SetDpi(UINT dpi);
+    UINT Dpi() const { return dpi_; }
     // The pictures from the resources; painting waits for them.
     void Load();
     bool Loaded() const { return loaded_; }
+    // The frame of a window `width` x `height` pixels large, at the frame's DPI.
     void Compose(HDC dc, int width, int height) const;
     // The rounded corners of `window` at `width` x `height`, before its first paint.
     void CutCorners(HWND window, int width, int height);
@@ -34,6 +39,12 @@ public:
     LRESULT HitTest(HWND window, LPARAM screenPoint) const;
 
 private:
+    // The frame in 96-DPI units (the caller scales the context) and its title at the DPI.
+    void ComposePieces(HDC dc, int width96, int height96) const;
+    void DrawTitle(HDC dc) const;
+    // The corners cut from a 96-DPI composition, scaled to the DPI.
+    HRGN MakeRegion(HDC like, int width, int height) const;
+
     struct FramePiece {
         BitmapHandle bitmap;
         int width = 0;
@@ -43,6 +54,7 @@ private:
     FontHandle titleFont_;
     FramePiece topLeft_, top_, topRight_, left_, right_, bottomLeft_, bottom_, bottomRight_;
     bool loaded_ = false;
+    UINT dpi_ = 96;
     SIZE regionSize_{0, 0};  // the size the window's region was made for
 };
 

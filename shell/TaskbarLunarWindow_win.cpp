@@ -7,7 +7,7 @@
 
 #include "base/Clock.h"
 #include "hook/RiloHook.h"
-#include "shell/TaskbarDpi_win.h"
+#include "ui/Dpi_win.h"
 #include "ui/SkinDialog_win.h"
 #include "ui/WideText_win.h"
 
@@ -216,8 +216,8 @@ std::vector<std::string> CTaskbarLunarWindow::Lines() const {
 bool CTaskbarLunarWindow::TwoLinesFit() const {
     RECT client{};
     GetClientRect(taskbar_, &client);
-    const int line = ScaleForDpi(kFontPixels, dpi_);
-    const int needed = 2 * line + ScaleForDpi(kLineGap + 2 * kMargin, dpi_);
+    const int line = Scale(kFontPixels, dpi_);
+    const int needed = 2 * line + Scale(kLineGap + 2 * kMargin, dpi_);
     // On a vertical taskbar the lines stack in the window's own height.
     return client.right - client.left < client.bottom - client.top || client.bottom - client.top >= needed;
 }
@@ -243,14 +243,14 @@ void CTaskbarLunarWindow::Place() {
         ShowWindow(Hwnd(), SW_HIDE);
         return;
     }
-    const int dpi = WindowDpi(taskbar_);
+    const UINT dpi = WindowDpi(taskbar_);
     if (!font_ || dpi != dpi_) {
         dpi_ = dpi;
         NONCLIENTMETRICSW metrics{};
         metrics.cbSize = sizeof metrics;
         SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
         LOGFONTW face = metrics.lfMessageFont;
-        face.lfHeight = -ScaleForDpi(kFontPixels, dpi_);
+        face.lfHeight = -Scale(kFontPixels, dpi_);
         face.lfWidth = 0;
         face.lfCharSet = GB2312_CHARSET;
         // Whole pixels: the window's region is cut from them.
@@ -277,8 +277,8 @@ void CTaskbarLunarWindow::Place() {
             height += size.cy;
         }
     }
-    height += ScaleForDpi(kLineGap, dpi_) * (static_cast<int>(lines.size()) - 1);
-    const Box box = DockedPlacement(edge, ToBox(client), ToBox(area), width, height, ScaleForDpi(kMargin, dpi_));
+    height += Scale(kLineGap, dpi_) * (static_cast<int>(lines.size()) - 1);
+    const Box box = DockedPlacement(edge, ToBox(client), ToBox(area), width, height, Scale(kMargin, dpi_));
     // The overlay's place is on the screen, kept above the taskbar (itself topmost).
     POINT origin{box.left, box.top};
     if (overlay_) ClientToScreen(taskbar_, &origin);
@@ -316,7 +316,7 @@ void CTaskbarLunarWindow::TrackTip() {
         monitor.cbSize = sizeof monitor;
         GetMonitorInfoW(MonitorFromWindow(Hwnd(), MONITOR_DEFAULTTONEAREST), &monitor);
         const bool lower = r.top > (monitor.rcMonitor.top + monitor.rcMonitor.bottom) / 2;
-        const int gap = ScaleForDpi(4, dpi_);
+        const int gap = Scale(4, dpi_);
         const int y = lower ? r.top - height - gap : r.bottom + gap;
         SendMessageW(tooltip_, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, y));
     }
@@ -347,7 +347,7 @@ void CTaskbarLunarWindow::Compose() {
         SetBkMode(dc.get(), TRANSPARENT);
         TEXTMETRICW metrics{};
         GetTextMetricsW(dc.get(), &metrics);
-        const int gap = ScaleForDpi(kLineGap, dpi_);
+        const int gap = Scale(kLineGap, dpi_);
         const int block = static_cast<int>(lines.size()) * metrics.tmHeight + gap * (static_cast<int>(lines.size()) - 1);
         int y = (height - block) / 2;
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -369,7 +369,7 @@ void CTaskbarLunarWindow::Compose() {
     // its colour or material, with no layered child window (Windows 8 and later only) and no
     // picture of the taskbar. The halo keeps the text legible on any taskbar and gives the
     // pointer strokes wide enough to rest on.
-    const int grow = ScaleForDpi(kHalo, dpi_);
+    const int grow = Scale(kHalo, dpi_);
     RegionHandle wide(CreateRectRgn(0, 0, 0, 0));
     RegionHandle moved(CreateRectRgn(0, 0, 0, 0));
     CombineRgn(wide.get(), glyphs.get(), nullptr, RGN_COPY);

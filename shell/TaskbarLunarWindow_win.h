@@ -13,6 +13,7 @@
 #include <string>
 
 #include "shell/TaskbarText.h"
+#include "ui/Dpi_win.h"
 #include "ui/Gdi_win.h"
 #include "ui/Window_win.h"
 
@@ -78,7 +79,7 @@ private:
     bool tipShown_ = false;
     unsigned ticks_ = 0;
     int minute_ = -1;  // of the time line drawn
-    int dpi_ = 96;
+    UINT dpi_ = kBaseDpi;
     FontHandle font_;
     BitmapHandle picture_;
     Box placed_;

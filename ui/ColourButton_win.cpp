@@ -1,5 +1,6 @@
 #include "ui/ColourButton_win.h"
 
+#include "ui/Dpi_win.h"
 #include "ui/Gdi_win.h"
 #include "ui/Prompts_win.h"
 
@@ -37,14 +38,17 @@ void CColourButton::Draw(HDC dc, const RECT& rect) const {
     const bool pushed = Hwnd() && (SendMessageW(Hwnd(), BM_GETSTATE, 0, 0) & BST_PUSHED);
     RECT face = rect;
     DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
-    RECT swatch{rect.left + kInset, rect.top + kInset, rect.right - kInset, rect.bottom - kInset};
+    const UINT dpi = WindowDpi(Hwnd());
+    const int inset = Scale(kInset, dpi);
+    RECT swatch{rect.left + inset, rect.top + inset, rect.right - inset, rect.bottom - inset};
     if (swatch.right <= swatch.left || swatch.bottom <= swatch.top) return;
     // A disabled button keeps its colour out of sight, so nobody takes it for the one in use.
     FillSolid(dc, swatch, enabled ? colour_ : GetSysColor(COLOR_BTNFACE));
     BrushHandle frame(CreateSolidBrush(GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT)));
     FrameRect(dc, &swatch, frame.get());
     if (Hwnd() && GetFocus() == Hwnd()) {
-        RECT focus{rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2};
+        const int margin = Scale(2, dpi);
+        RECT focus{rect.left + margin, rect.top + margin, rect.right - margin, rect.bottom - margin};
         DrawFocusRect(dc, &focus);
     }
 }

@@ -1,6 +1,7 @@
 #include "ui/IconButton_win.h"
 
 #include "ui/ControlHelpers_win.h"
+#include "ui/Dpi_win.h"
 
 namespace rilo {
 
@@ -31,15 +32,22 @@ bool CIconButton::AttachButton(HWND button, int iconId) {
     }
     const LONG_PTR style = GetWindowLongPtrW(button, GWL_STYLE);
     SetWindowLongPtrW(button, GWL_STYLE, (style & ~static_cast<LONG_PTR>(BS_TYPEMASK)) | BS_OWNERDRAW);
+    dpi_ = WindowDpi(button);
     SetIcon(iconId);
     return true;
 }
 
 bool CIconButton::SetIcon(int iconId) {
-    icon_.reset(static_cast<HICON>(LoadImageW(ResourceModule(), MAKEINTRESOURCEW(iconId), IMAGE_ICON, kIconSize,
-                                              kIconSize, LR_DEFAULTCOLOR)));
+    iconId_ = iconId;
+    icon_ = IconForDpi(iconId, kIconSize, dpi_);
     Repaint();
     return static_cast<bool>(icon_);
+}
+
+void CIconButton::SetDpi(UINT dpi) {
+    if (dpi == dpi_) return;
+    dpi_ = dpi;
+    if (iconId_ != 0) SetIcon(iconId_);
 }
 
 void CIconButton::SetName(const std::wstring& name) {
@@ -141,12 +149,13 @@ void CIconButton::Draw(HDC dc, const RECT& rect) const {
     const int shift = IsPressed() ? 1 : 0;
     const std::wstring text = Hwnd() != nullptr && textDrawn_ ? WindowText(Hwnd()) : std::wstring();
     const int height = rect.bottom - rect.top;
-    int x = text.empty() ? rect.left + (rect.right - rect.left - kIconSize) / 2 : rect.left + 2;
-    const int y = rect.top + (height - kIconSize) / 2;
+    const int iconSize = Scale(kIconSize, dpi_);
+    int x = text.empty() ? rect.left + (rect.right - rect.left - iconSize) / 2 : rect.left + Scale(2, dpi_);
+    const int y = rect.top + (height - iconSize) / 2;
     if (icon_) {
-        DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon_.get()), 0, x + shift, y + shift, kIconSize,
-                   kIconSize, DST_ICON | (enabled ? DSS_NORMAL : DSS_DISABLED));
-        x += kIconSize + 3;
+        DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon_.get()), 0, x + shift, y + shift, iconSize,
+                   iconSize, DST_ICON | (enabled ? DSS_NORMAL : DSS_DISABLED));
+        x += iconSize + Scale(3, dpi_);
     }
     if (!text.empty()) {
         const HFONT font =

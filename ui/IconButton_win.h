@@ -25,7 +25,9 @@ public:
     // Takes over a button of a dialog template (made owner-drawn here).
     bool AttachButton(HWND button, int iconId);
 
-    bool SetIcon(int iconId);  // loads the program's icon at 16 x 16; false when missing
+    bool SetIcon(int iconId);  // loads the program's icon at 16 x 16 (scaled to the DPI); false when missing
+    // The DPI the button draws at (its window's at attach time): icon size and margins follow.
+    void SetDpi(UINT dpi);
     void SetText(const std::wstring& text);
     // An icon-only button's name for screen readers: its window text, which is not drawn.
     void SetName(const std::wstring& name);
@@ -51,6 +53,8 @@ private:
     COLORREF BackColour() const;
 
     IconHandle icon_;
+    int iconId_ = 0;
+    UINT dpi_ = 96;
     HFONT font_ = nullptr;  // borrowed
     BitmapHandle background_;
     COLORREF normalBack_, hoverBack_, pressedBack_;

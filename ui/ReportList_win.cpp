@@ -1,6 +1,7 @@
 #include "ui/ReportList_win.h"
 
 #include "ui/ControlHelpers_win.h"
+#include "ui/Dpi_win.h"
 #include "ui/WideText_win.h"
 
 namespace rilo {
@@ -87,14 +88,15 @@ bool CReportList::SetImages(const std::vector<int>& iconIds, int size) {
     if (Hwnd() == nullptr) {
         return false;
     }
-    ImageListHandle images(ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK,
+    const UINT dpi = WindowDpi(Hwnd());
+    const int pixels = Scale(size, dpi);
+    ImageListHandle images(ImageList_Create(pixels, pixels, ILC_COLOR32 | ILC_MASK,
                                             static_cast<int>(iconIds.size()), 0));
     if (!images) {
         return false;
     }
     for (int id : iconIds) {
-        IconHandle icon(static_cast<HICON>(
-            LoadImageW(ResourceModule(), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+        IconHandle icon = IconForDpi(id, size, dpi);
         // The list copies the icon; image i has to be icon i, so a gap fails the whole list.
         if (!icon || ImageList_AddIcon(images.get(), icon.get()) < 0) {
             return false;

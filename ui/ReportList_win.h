@@ -58,6 +58,7 @@ public:
     // The images of the rows: the program's icons of these ids at size x size, in this order, so
     // image i is iconIds[i]. Fails, and keeps the previous images, when an icon is missing. The
     // list is the object's, freed when the control or the object goes.
+    // `size` in 96-DPI units: the images are the list's DPI's.
     bool SetImages(const std::vector<int>& iconIds, int size = 16);
     HIMAGELIST Images() const { return images_.get(); }
 

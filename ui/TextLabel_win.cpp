@@ -1,6 +1,7 @@
 #include "ui/TextLabel_win.h"
 
 #include "ui/ControlHelpers_win.h"
+#include "ui/Dpi_win.h"
 #include "ui/WideText_win.h"
 
 namespace rilo {
@@ -56,8 +57,7 @@ void CTextLabel::SetText(const std::string& gbk) {
 
 void CTextLabel::MakeFont() {
     LOGFONTW look = {};
-    WindowDC screen(nullptr);
-    look.lfHeight = -MulDiv(style_.points, GetDeviceCaps(screen.get(), LOGPIXELSY), 72);
+    look.lfHeight = -MulDiv(style_.points, static_cast<int>(WindowDpi(Hwnd())), 72);
     look.lfWeight = style_.bold ? FW_BOLD : FW_NORMAL;
     look.lfItalic = style_.italic ? TRUE : FALSE;
     look.lfUnderline = style_.underline ? TRUE : FALSE;

@@ -7,6 +7,7 @@
 #include "render/MarkupWords.h"
 #include "resources/resource.h"
 #include "store/Settings.h"
+#include "ui/Dpi_win.h"
 #include "ui/Fonts_win.h"
 #include "ui/Menu_win.h"
 #include "ui/NamedAccessible_win.h"
@@ -33,7 +34,8 @@ CDeskCalendarWnd::CDeskCalendarWnd(DeskCalendarEnvironment environment) : enviro
     onTop_ = Settings().s_dateindesktop == 0;
     ApplyDeskSkin(Settings().s_deskskin);
     SetFrame(::GetSysColor(COLOR_INFOTEXT), 1, 1);
-    bodyFont_ = PointFont(9, Wide("宋体").c_str());
+    // Laid out and drawn in 96-DPI units through a scaled context.
+    bodyFont_ = FontForDpi(9, Wide("宋体").c_str(), kBaseDpi);
     AddSettingsListener(this);
     AddRecordsListener(this);
 }
@@ -70,6 +72,7 @@ bool CDeskCalendarWnd::Create() {
                             nullptr)) {
         return false;
     }
+    dpi_ = WindowDpi(Hwnd());
     RestorePosition();
     drawer_.SetHoverTarget(Hwnd(), kDeskHoverMessage, 0);
     drawer_.SetLinkTarget(Hwnd(), kDeskLinkMessage, 0);
@@ -165,11 +168,14 @@ void CDeskCalendarWnd::Refresh() {
 void CDeskCalendarWnd::LayOut(std::string markup) {
     markup_ = std::move(markup);
     MemoryDC measure = CreateMemoryDC(nullptr);
-    textSize_ = drawer_.Measure(measure.get(), markup_, 0, bodyFont_.get());
-    const SIZE size{textSize_.cx + 2 * kDeskMargin, textSize_.cy + 2 * kDeskMargin};
+    // Laid out in 96-DPI units as at 96 DPI, so the window grows by the scale exactly.
+    textSize_ = drawer_.Measure(measure.get(), markup_, 0, bodyFont_.get(), kBaseDpi);
+    const SIZE size =
+        ScaleSize(SIZE{textSize_.cx + 2 * kDeskMargin, textSize_.cy + 2 * kDeskMargin}, dpi_);
     if (size.cx != windowSize_.cx || size.cy != windowSize_.cy || !region_) {
         windowSize_ = size;
-        region_.reset(::CreateRoundRectRgn(0, 0, windowSize_.cx + 1, windowSize_.cy + 1, kDeskCorner, kDeskCorner));
+        const int corner = Scale(kDeskCorner, dpi_);
+        region_.reset(::CreateRoundRectRgn(0, 0, windowSize_.cx + 1, windowSize_.cy + 1, corner, corner));
         backgroundStale_ = true;
     }
     pictureStale_ = true;
@@ -192,9 +198,16 @@ void CDeskCalendarWnd::PreparePicture() {
         SelectGuard background(source.get(), background_.get());
         ::BitBlt(paint.get(), 0, 0, windowSize_.cx, windowSize_.cy, source.get(), 0, 0, SRCCOPY);
     }
-    drawer_.Draw(paint.get(), RECT{kDeskMargin, kDeskMargin, kDeskMargin + textSize_.cx, kDeskMargin + textSize_.cy});
+    {
+        ScaledDrawing scaled(paint.get(), dpi_);
+        // Text hinted at a larger size may run a little past its 96-DPI width: the margin takes it.
+        const int slack = dpi_ == kBaseDpi ? 0 : kDeskMargin / 2;
+        drawer_.Draw(paint.get(), RECT{kDeskMargin, kDeskMargin, kDeskMargin + textSize_.cx + slack,
+                                       kDeskMargin + textSize_.cy + slack});
+    }
     if (frameBrush_ && frameWidth_ > 0 && frameHeight_ > 0) {
-        ::FrameRgn(paint.get(), region_.get(), frameBrush_.get(), frameWidth_, frameHeight_);
+        ::FrameRgn(paint.get(), region_.get(), frameBrush_.get(), Scale(frameWidth_, dpi_),
+                   Scale(frameHeight_, dpi_));
     }
     pictureStale_ = false;
 }
@@ -248,7 +261,15 @@ void CDeskCalendarWnd::CheckDate() {
 
 std::wstring CDeskCalendarWnd::SpokenText() const { return Wide(MarkupWords(markup_)); }
 
-bool CDeskCalendarWnd::ClickAt(POINT client) { return drawer_.Click(client); }
+bool CDeskCalendarWnd::ClickAt(POINT client) { return drawer_.Click(UnscalePoint(client, dpi_)); }
+
+void CDeskCalendarWnd::SetDpi(UINT dpi) {
+    if (dpi == dpi_) return;
+    dpi_ = dpi;
+    region_.reset();  // laid out again at the next redraw, with the window's size and region
+    if (!markup_.empty()) LayOut(markup_);
+    RedrawDeskCalendar();
+}
 
 void CDeskCalendarWnd::OnLink(const char* target) {
     if (!target) return;
@@ -327,13 +348,13 @@ LRESULT CDeskCalendarWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
         }
         break;
     case WM_MOUSEMOVE:
-        drawer_.MouseMove(at);
+        drawer_.MouseMove(UnscalePoint(at, dpi_));
         break;
     case WM_SETCURSOR: {
         POINT cursor{};
         ::GetCursorPos(&cursor);
         ::ScreenToClient(Hwnd(), &cursor);
-        if (!drawer_.SetCursorFor(cursor)) ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+        if (!drawer_.SetCursorFor(UnscalePoint(cursor, dpi_))) ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
         return TRUE;
     }
     case WM_RBUTTONDOWN:
@@ -360,6 +381,14 @@ LRESULT CDeskCalendarWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
             return answer;
         }
         break;
+    case WM_DPICHANGED: {
+        // The place the system suggests; the size is the laid-out one.
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        ::SetWindowPos(Hwnd(), nullptr, suggested->left, suggested->top, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetDpi(HIWORD(wParam));
+        return 0;
+    }
     case kDeskRedrawMessage:
         RedrawDeskCalendar();
         return 0;

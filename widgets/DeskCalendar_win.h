@@ -72,8 +72,11 @@ public:
     void CheckDate();
     // The words of what it shows, its name for screen readers.
     std::wstring SpokenText() const;
-    // What a left click at a client point does before any move starts: a link's action.
+    // What a left click at a client point (pixels) does before any move starts: a link's action.
     bool ClickAt(POINT client);
+    // The DPI the calendar is drawn at: laid out again in 96-DPI units, scaled.
+    void SetDpi(UINT dpi);
+    UINT Dpi() const { return dpi_; }
 
     // Fills the calendar's pop-up of the menu resource: transparency, skins, the stay checks.
     void AdjustContextMenu(HMENU popup) const;
@@ -82,7 +85,7 @@ public:
     bool Hidden() const { return hidden_; }
     bool OnTop() const { return onTop_; }
     SIZE TextSize() const { return textSize_; }
-    // The last laid-out text; its boxes are relative to the text's corner at (12, 12).
+    // The last laid-out text, in 96-DPI units; its boxes are relative to the text's corner at (12, 12).
     const Layout& CurrentLayout() const { return drawer_.CurrentLayout(); }
     COLORREF BackgroundColour(int which) const { return colours_[which]; }
 
@@ -115,7 +118,9 @@ private:
     int frameHeight_ = 0;
     CHtmlDrawer drawer_;
     FontHandle bodyFont_;
-    SIZE textSize_{0, 0};
+    UINT dpi_ = 96;
+    SIZE textSize_{0, 0};  // 96-DPI units
+    // windowSize_ and regionSize_ are pixels.
     SIZE windowSize_{0, 0};
     SIZE regionSize_{0, 0};  // the size the window's region was last made for
     RegionHandle region_;

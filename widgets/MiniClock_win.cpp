@@ -6,6 +6,7 @@
 #include "resources/resource.h"
 #include "store/Settings.h"
 #include "store/Skins.h"
+#include "ui/Dpi_win.h"
 #include "ui/Files_win.h"
 #include "ui/Menu_win.h"
 #include "ui/Prompts_win.h"
@@ -84,6 +85,9 @@ int CMiniClockWnd::CreateMiniClock(HWND owner) {
                             faceSize_.cy, owner)) {
         return 0;
     }
+    dpi_ = WindowDpi(Hwnd());
+    const SIZE size = ScaleSize(faceSize_, dpi_);
+    ::SetWindowPos(Hwnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     {
         WindowDC dc(Hwnd());
         BuildClockRegion(dc.get());
@@ -106,11 +110,9 @@ void CMiniClockWnd::BuildClockRegion(HDC dc) {
     LoadBitmapFile(picture, skinPath_);
     MemoryDC pictureDC = CreateMemoryDC(dc);
     SelectGuard selection(pictureDC.get(), picture.get());
-    RECT client{};
-    ::GetClientRect(Hwnd(), &client);
-
-    const ClockSkinScan scan = ScanClockSkin(DeviceContextPixels(pictureDC.get()), client.right, client.bottom);
-    RegionHandle region(::CreateRectRgn(0, 0, client.right, client.bottom));
+    // The picture's own pixels are scanned; the region is scaled to the window's DPI after.
+    const ClockSkinScan scan = ScanClockSkin(DeviceContextPixels(pictureDC.get()), faceSize_.cx, faceSize_.cy);
+    RegionHandle region(::CreateRectRgn(0, 0, faceSize_.cx, faceSize_.cy));
     for (const KeyRun& run : scan.keyRuns) {
         RegionHandle hole(::CreateRectRgn(run.x, run.top, run.x + 1, run.bottom + 1));
         ::CombineRgn(region.get(), region.get(), hole.get(), RGN_XOR);
@@ -122,6 +124,7 @@ void CMiniClockWnd::BuildClockRegion(HDC dc) {
 
     LoadBitmapFile(face_, skinPath_);
     if (kind_ == kDigitalSkin) LoadBitmapFile(strip_, skinPath_ + L"b");
+    if (dpi_ != kBaseDpi) region.reset(ScaleRegion(region.get(), dpi_));
     if (::SetWindowRgn(Hwnd(), region.get(), TRUE)) region.release();  // the window owns it now
 }
 
@@ -137,19 +140,47 @@ void CMiniClockWnd::DrawAnalogue(HDC target, int hour, int minute, int second) {
         TransparentStretch(work.get(), 0, 0, faceSize_.cx, faceSize_.cy, cleanDC_.get(), 0, 0, faceSize_.cx,
                            faceSize_.cy, kClockFaceKey);
     }
-    for (const HandStroke& stroke : ClockHandStrokes(faceSize_.cx, faceSize_.cy, hour, minute, second)) {
-        const COLORREF colour = stroke.hand == ClockHand::Minute ? minuteColour_
-                                : stroke.hand == ClockHand::Hour ? hourColour_
-                                                                 : secondColour_;
-        DrawSmoothLine(work.get(), stroke.from.x, stroke.from.y, stroke.to.x, stroke.to.y, HandDrawColour(colour));
+    const auto colourOf = [this](ClockHand hand) {
+        return HandDrawColour(hand == ClockHand::Minute ? minuteColour_
+                              : hand == ClockHand::Hour ? hourColour_
+                                                        : secondColour_);
+    };
+    const std::vector<HandStroke> strokes = ClockHandStrokes(faceSize_.cx, faceSize_.cy, hour, minute, second);
+    if (dpi_ == kBaseDpi) {
+        for (const HandStroke& stroke : strokes) {
+            DrawSmoothLine(work.get(), stroke.from.x, stroke.from.y, stroke.to.x, stroke.to.y, colourOf(stroke.hand));
+        }
+        ::BitBlt(target, 0, 0, faceSize_.cx, faceSize_.cy, work.get(), 0, 0, SRCCOPY);
+        return;
     }
-    ::BitBlt(target, 0, 0, faceSize_.cx, faceSize_.cy, work.get(), 0, 0, SRCCOPY);
+    // The face is scaled; the hands are drawn on the scaled face, one-pixel strokes made as
+    // thick as a pixel is at this DPI.
+    const SIZE size = ScaleSize(faceSize_, dpi_);
+    MemoryDC scaled = CreateMemoryDC(target);
+    BitmapHandle canvas(::CreateCompatibleBitmap(target, size.cx, size.cy));
+    if (!scaled || !canvas) return;
+    SelectGuard canvasSelection(scaled.get(), canvas.get());
+    {
+        ScaledDrawing stretch(scaled.get(), dpi_);
+        ::BitBlt(scaled.get(), 0, 0, faceSize_.cx, faceSize_.cy, work.get(), 0, 0, SRCCOPY);
+    }
+    const int thickness = std::max(1, Scale(1, dpi_));
+    for (const HandStroke& stroke : strokes) {
+        for (int dx = 0; dx < thickness; ++dx) {
+            for (int dy = 0; dy < thickness; ++dy) {
+                DrawSmoothLine(scaled.get(), Scale(stroke.from.x, dpi_) + dx, Scale(stroke.from.y, dpi_) + dy,
+                               Scale(stroke.to.x, dpi_) + dx, Scale(stroke.to.y, dpi_) + dy, colourOf(stroke.hand));
+            }
+        }
+    }
+    ::BitBlt(target, 0, 0, size.cx, size.cy, scaled.get(), 0, 0, SRCCOPY);
 }
 
 void CMiniClockWnd::DrawDigits(HDC target) {
     if (!strip_) return;
     MemoryDC stripDC = CreateMemoryDC(target);
     SelectGuard selection(stripDC.get(), strip_.get());
+    ScaledDrawing scaled(target, dpi_);
     for (const DigitPiece& piece : DigitPieces(digits_)) {
         ::BitBlt(target, digitBox_.x + piece.offset, digitBox_.y, piece.width, kDigitBoxHeight, stripDC.get(),
                  piece.stripColumn, 0, SRCCOPY);
@@ -225,9 +256,10 @@ void CMiniClockWnd::ChangeSkin(int position) {
     RECT window{}, desktop{};
     ::GetWindowRect(Hwnd(), &window);
     ::GetWindowRect(::GetDesktopWindow(), &desktop);
-    const int left = window.left + faceSize_.cx > desktop.right ? desktop.right - faceSize_.cx - 5 : window.left;
-    const int top = window.top + faceSize_.cy > desktop.bottom ? desktop.bottom - faceSize_.cy - 5 : window.top;
-    ::SetWindowPos(Hwnd(), nullptr, std::max(0, left), std::max(0, top), faceSize_.cx, faceSize_.cy,
+    const SIZE size = ScaleSize(faceSize_, dpi_);
+    const int left = window.left + size.cx > desktop.right ? desktop.right - size.cx - 5 : window.left;
+    const int top = window.top + size.cy > desktop.bottom ? desktop.bottom - size.cy - 5 : window.top;
+    ::SetWindowPos(Hwnd(), nullptr, std::max(0, left), std::max(0, top), size.cx, size.cy,
                    SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
     {
         WindowDC dc(Hwnd());
@@ -278,6 +310,21 @@ void CMiniClockWnd::OnCommand(int id) {
     }
 }
 
+void CMiniClockWnd::SetDpi(UINT dpi, const RECT* suggested) {
+    dpi_ = dpi;
+    // The suggested corner; the size is the face's at the new DPI.
+    const SIZE size = ScaleSize(faceSize_, dpi_);
+    RECT window{};
+    ::GetWindowRect(Hwnd(), &window);
+    const POINT at = suggested ? POINT{suggested->left, suggested->top} : POINT{window.left, window.top};
+    ::SetWindowPos(Hwnd(), nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    {
+        WindowDC dc(Hwnd());
+        BuildClockRegion(dc.get());
+    }
+    ::InvalidateRect(Hwnd(), nullptr, TRUE);
+}
+
 void CMiniClockWnd::RestorePosition() {
     RECT desktop{};
     ::GetWindowRect(::GetDesktopWindow(), &desktop);
@@ -287,15 +334,15 @@ void CMiniClockWnd::RestorePosition() {
         fields.left = desktop.right;
         fields.top = 0;
     }
-    const ClockPoint at =
-        ClampClockPosition(fields.left, fields.top, faceSize_.cx, faceSize_.cy, desktop.right, desktop.bottom);
+    const SIZE size = ScaleSize(faceSize_, dpi_);
+    const ClockPoint at = ClampClockPosition(fields.left, fields.top, size.cx, size.cy, desktop.right, desktop.bottom);
     // Only the normal rectangle is restored: the stored show command must not show the clock
     // before the main window decides to.
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     ::GetWindowPlacement(Hwnd(), &placement);
     placement.showCmd = ::IsWindowVisible(Hwnd()) ? SW_SHOWNOACTIVATE : SW_HIDE;
-    placement.rcNormalPosition = {at.x, at.y, at.x + faceSize_.cx, at.y + faceSize_.cy};
+    placement.rcNormalPosition = {at.x, at.y, at.x + size.cx, at.y + size.cy};
     ::SetWindowPlacement(Hwnd(), &placement);
 }
 
@@ -318,8 +365,14 @@ LRESULT CMiniClockWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_ERASEBKGND:
         // The analogue paint covers everything; the digital face stays under the digit pieces.
-        if (kind_ == kDigitalSkin) DrawBitmapAt(face_, reinterpret_cast<HDC>(wParam), 0, 0);
+        if (kind_ == kDigitalSkin) {
+            ScaledDrawing scaled(reinterpret_cast<HDC>(wParam), dpi_);
+            DrawBitmapAt(face_, reinterpret_cast<HDC>(wParam), 0, 0);
+        }
         return 1;
+    case WM_DPICHANGED:
+        SetDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case WM_TIMER:
         if (wParam == kMiniClockTimer) {
             OnTimer();

@@ -58,7 +58,11 @@ public:
     const std::wstring& SkinPath() const { return skinPath_; }
     bool HasDigitBox() const { return hasDigitBox_; }
     POINT DigitBox() const { return digitBox_; }
-    SIZE FaceSize() const { return faceSize_; }
+    SIZE FaceSize() const { return faceSize_; }  // the picture's own size; the window's is scaled
+    // The DPI the clock is drawn at: window, region and hands scaled from the face's pixels;
+    // `suggested` (WM_DPICHANGED's rectangle) gives the corner, or null for the present one.
+    void SetDpi(UINT dpi, const RECT* suggested);
+    UINT Dpi() const { return dpi_; }
     bool AlwaysOnTop() const { return alwaysOnTop_; }
     // Writes "ClockPos" with the place the window has now.
     void StorePosition();
@@ -84,6 +88,7 @@ private:
     SelectGuard cleanSelection_{nullptr, nullptr};
     SkinBitmap strip_;
     SIZE faceSize_{0, 0};
+    UINT dpi_ = 96;
     bool hasDigitBox_ = false;
     POINT digitBox_{0, 0};
     ClockDigits digits_{};

@@ -312,34 +312,39 @@ def delete_glyph(c):
     c.fill(segment(12, 4, 4, 12, 2.4), RED)
 
 
+# The 16- and 18-pixel images again at 125, 150 and 200 %, which the windows pick for their
+# display scale.
+SMALL_SIZES = (16, 20, 24, 32)
+ROW_SIZES = (16, 18, 24, 27, 32, 36)
+
 # id -> (file name, glyph, sizes)
 ICONS = [
-    (128, 'app', calendar_page, (16, 32, 48)),
-    (188, 'category_office', briefcase, (16, 18, 32)),
-    (189, 'category_date', clock_face, (16, 18, 32)),
-    (190, 'category_holiday', sun, (16, 18, 32)),
-    (191, 'category_meeting', people, (16, 18, 32)),
-    (192, 'category_anniversary', star, (16, 18, 32)),
-    (193, 'category_birthday', cake, (16, 18, 32)),
-    (194, 'category_other', other, (16, 18, 32)),
-    (280, 'festival_solar', sun, (16, 18, 32)),
-    (281, 'festival_lunar', crescent, (16, 18, 32)),
-    (282, 'festival_weekday', week_page, (16, 18, 32)),
-    (213, 'nav_prev_year', prev_year, (16,)),
-    (214, 'nav_next_month', next_month, (16,)),
-    (215, 'nav_next_year', next_year, (16,)),
-    (216, 'nav_prev_month', prev_month, (16,)),
-    (228, 'note_save', floppy, (16,)),
-    (229, 'note_edit', pencil, (16,)),
-    (232, 'note_hide', hide_glyph, (16,)),
-    (234, 'note_roll', roll_glyph, (16,)),
-    (235, 'note_delete', delete_glyph, (16,)),
-    (248, 'button_menu', menu_glyph, (16,)),
-    (252, 'button_close', close_glyph, (16,)),
-    (263, 'nav_today', today_glyph, (16,)),
-    (264, 'list_closed', expander(True), (16,)),
-    (265, 'list_open', expander(False), (16,)),
-    (267, 'button_sponsor', sponsor_glyph, (16,)),
+    (128, 'app', calendar_page, (16, 20, 24, 32, 48)),
+    (188, 'category_office', briefcase, ROW_SIZES),
+    (189, 'category_date', clock_face, ROW_SIZES),
+    (190, 'category_holiday', sun, ROW_SIZES),
+    (191, 'category_meeting', people, ROW_SIZES),
+    (192, 'category_anniversary', star, ROW_SIZES),
+    (193, 'category_birthday', cake, ROW_SIZES),
+    (194, 'category_other', other, ROW_SIZES),
+    (280, 'festival_solar', sun, ROW_SIZES),
+    (281, 'festival_lunar', crescent, ROW_SIZES),
+    (282, 'festival_weekday', week_page, ROW_SIZES),
+    (213, 'nav_prev_year', prev_year, SMALL_SIZES),
+    (214, 'nav_next_month', next_month, SMALL_SIZES),
+    (215, 'nav_next_year', next_year, SMALL_SIZES),
+    (216, 'nav_prev_month', prev_month, SMALL_SIZES),
+    (228, 'note_save', floppy, SMALL_SIZES),
+    (229, 'note_edit', pencil, SMALL_SIZES),
+    (232, 'note_hide', hide_glyph, SMALL_SIZES),
+    (234, 'note_roll', roll_glyph, SMALL_SIZES),
+    (235, 'note_delete', delete_glyph, SMALL_SIZES),
+    (248, 'button_menu', menu_glyph, SMALL_SIZES),
+    (252, 'button_close', close_glyph, SMALL_SIZES),
+    (263, 'nav_today', today_glyph, SMALL_SIZES),
+    (264, 'list_closed', expander(True), SMALL_SIZES),
+    (265, 'list_open', expander(False), SMALL_SIZES),
+    (267, 'button_sponsor', sponsor_glyph, SMALL_SIZES),
 ]
 
 

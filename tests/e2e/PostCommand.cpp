@@ -229,7 +229,7 @@ bool Choose(HWND control, int index) {
 
 int Usage() {
     Complain(L"usage: post_command post TITLE ID [CHILD] | visible TITLE | rect TITLE [CHILD] | foreground"
-            L" | shown CLASS | menus | codepage | text TITLE CHILD | settext TITLE CHILD TEXT | count TITLE CHILD"
+            L" | shown CLASS | menus | codepage | dpi | text TITLE CHILD | settext TITLE CHILD TEXT | count TITLE CHILD"
             L" | choose TITLE CHILD N | close TITLE | type TITLE CHILD TEXT | send TITLE CHILD MSG WPARAM LPARAM"
             L" | select TITLE CHILD ITEM");
     return kUsage;
@@ -278,6 +278,12 @@ int wmain(int argc, wchar_t** argv) {
         return kNo;
     }
     if (verb == L"menus" && argc == 2) return Menus();
+    if (verb == L"dpi" && argc == 2) {
+        HDC screen = GetDC(nullptr);
+        Print(std::to_wstring(GetDeviceCaps(screen, LOGPIXELSY)));
+        ReleaseDC(nullptr, screen);
+        return kDone;
+    }
     if (verb == L"codepage" && argc == 2) {
         Print(std::to_wstring(GetACP()) + L" " + std::to_wstring(GetOEMCP()));
         return kDone;

@@ -20,6 +20,7 @@
 #include "ui/Menu_win.h"
 #include "ui/WideText_win.h"
 #include "ui/Drawing.h"
+#include "ui/Dpi_win.h"
 #include "widgets/MiniClock_win.h"
 
 namespace rilo {
@@ -193,6 +194,36 @@ TEST_F(MiniClockFixture, RegionLeavesOutTheKeyColourEverywhere) {
         EXPECT_EQ(::PtInRegion(region.get(), c.x, c.y) != FALSE, c.inside) << c.x << "," << c.y;
     }
     EXPECT_FALSE(clock->HasDigitBox());
+}
+
+TEST_F(MiniClockFixture, DpiScalesTheWindowItsRegionAndTheHands) {
+    auto clock = Created();
+    for (UINT dpi : {144u, 192u, 96u}) {
+        SCOPED_TRACE(dpi);
+        clock->SetDpi(dpi, nullptr);
+        EXPECT_EQ(clock->Dpi(), dpi);
+        RECT window{};
+        ::GetWindowRect(clock->Hwnd(), &window);
+        EXPECT_EQ(window.right - window.left, Scale(100, dpi));
+        EXPECT_EQ(window.bottom - window.top, Scale(100, dpi));
+        RegionHandle region(::CreateRectRgn(0, 0, 0, 0));
+        ASSERT_NE(::GetWindowRgn(clock->Hwnd(), region.get()), ERROR);
+        // The corner and the speck are cut at their scaled places; the face around them stays.
+        EXPECT_FALSE(::PtInRegion(region.get(), 0, 0));
+        EXPECT_FALSE(::PtInRegion(region.get(), Scale(20, dpi), Scale(80, dpi)));
+        EXPECT_TRUE(::PtInRegion(region.get(), Scale(22, dpi), Scale(80, dpi)));
+        EXPECT_TRUE(::PtInRegion(region.get(), Scale(50, dpi), Scale(50, dpi)));
+
+        // The hands at three o'clock and thirty seconds, drawn on the scaled face.
+        const int side = Scale(100, dpi);
+        Canvas canvas(side, side, RGB(9, 9, 9));
+        clock->DrawAnalogue(canvas.dc(), 3, 0, 30);
+        EXPECT_EQ(canvas.At(Scale(50, dpi), Scale(30, dpi)), kGreen);
+        EXPECT_EQ(canvas.At(Scale(70, dpi), Scale(50, dpi)), kRed);
+        EXPECT_EQ(canvas.At(Scale(50, dpi), Scale(70, dpi)), kBlue);
+        EXPECT_EQ(canvas.At(Scale(80, dpi), Scale(20, dpi)), kWhite);
+        EXPECT_EQ(canvas.At(side - 1, side / 2), kWhite);
+    }
 }
 
 TEST_F(MiniClockFixture, DigitalSkinCopiesStripPiecesIntoTheBox) {

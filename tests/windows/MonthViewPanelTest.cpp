@@ -419,7 +419,9 @@ TEST_F(MonthViewPanel, ADaysRightClickMenuOpensItsAlmanac) {
         SetTimer(nullptr, 0, 50, ReadOpenMenu);
         SendMessageW(Panel().Hwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(c.x, c.y));
         EXPECT_EQ(g_openMenu.firstId, c.id) << c.x << "," << c.y;
-        if (c.first) EXPECT_EQ(g_openMenu.first, c.first);
+        if (c.first) {
+            EXPECT_EQ(g_openMenu.first, c.first);
+        }
     }
     // The menu's item opens the day it was opened over.
     SetTimer(nullptr, 0, 50, ReadOpenMenu);

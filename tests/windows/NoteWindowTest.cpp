@@ -20,6 +20,7 @@
 #include "tests/support/ModalDriver_win.h"
 #include "tests/support/RecordingPrompts_win.h"
 #include "tests/support/TestFiles.h"
+#include "ui/Dpi_win.h"
 #include "ui/WideText_win.h"
 
 namespace rilo {
@@ -166,6 +167,33 @@ protected:
 const char kBoldBody[] =
     "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}{\\colortbl;\\red255\\green0\\blue0;}"
     "\\f0\\fs18 plain \\b\\cf1 bold red\\b0\\cf0\\par}";
+
+// The stored place keeps its units at any scale: the corner in screen pixels, the size in
+// 96-DPI units, so the note opens where it was and as large to the eye.
+TEST_F(NoteWindowTest, DpiKeepsTheStoredCornerInPixelsAndTheSizeIn96DpiUnits) {
+    const std::int32_t id = StoredNote("位置", RECT{100, 120, 400, 340}, 1, kBoldBody);
+    HWND note = Open(id);
+    ASSERT_NE(note, nullptr);
+    const UINT start = WindowDpi(note);
+    EXPECT_EQ(PlaceText(Place(note)),
+              PlaceText(RECT{100, 120, 100 + Scale(300, start), 120 + Scale(220, start)}));
+    for (UINT dpi : {144u, 192u, 96u}) {
+        SCOPED_TRACE(dpi);
+        RECT suggested{100, 120, 100 + Scale(300, dpi), 120 + Scale(220, dpi)};
+        SendMessageW(note, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        EXPECT_EQ(PlaceText(Place(note)), PlaceText(suggested));
+        EXPECT_EQ(StoredPlace(id), "100,120,300x220 extend 1");
+        // The title strip drags and the corner grip sizes at their scaled places.
+        const RECT r = Place(note);
+        EXPECT_EQ(SendMessageW(note, WM_NCHITTEST, 0, MAKELPARAM(r.left + Scale(40, dpi), r.top + Scale(20, dpi))),
+                  HTCAPTION);
+        EXPECT_EQ(SendMessageW(note, WM_NCHITTEST, 0, MAKELPARAM(r.right - Scale(4, dpi), r.bottom - Scale(4, dpi))),
+                  HTBOTTOMRIGHT);
+        RECT button{};
+        GetWindowRect(GetDlgItem(note, IDC_NOTE_HIDE), &button);
+        EXPECT_EQ(button.right - button.left, Scale(20, dpi));
+    }
+}
 
 TEST_F(NoteWindowTest, ANewNoteIsTypedFormattedSavedAndOpensAgainAsItWas) {
     HWND note = Open(kNewNoteId);

@@ -156,19 +156,50 @@ struct IconCase {
 };
 
 const std::vector<IconCase>& IconCases() {
+    // The 16- and 18-pixel images again at 125, 150 and 200 %, for the display scales.
+    const std::vector<int> small{16, 20, 24, 32};
+    const std::vector<int> row{16, 18, 24, 27, 32, 36};
     static const std::vector<IconCase> cases = {
-        {IDR_MAINFRAME, {16, 32, 48}},
-        {IDI_CATEGORY_OFFICE, {16, 18}}, {IDI_CATEGORY_DATE, {16, 18}}, {IDI_CATEGORY_HOLIDAY, {16, 18}},
-        {IDI_CATEGORY_MEETING, {16, 18}}, {IDI_CATEGORY_ANNIVERSARY, {16, 18}},
-        {IDI_CATEGORY_BIRTHDAY, {16, 18}}, {IDI_CATEGORY_OTHER, {16, 18}},
-        {IDI_NAV_PREVYEAR, {16}}, {IDI_NAV_NEXTMONTH, {16}}, {IDI_NAV_NEXTYEAR, {16}},
-        {IDI_NAV_PREVMONTH, {16}}, {IDI_NAV_TODAY, {16}},
-        {IDI_NOTE_SAVE, {16}}, {IDI_NOTE_EDIT, {16}}, {IDI_NOTE_HIDE, {16}}, {IDI_NOTE_ROLL, {16}},
-        {IDI_NOTE_DELETE, {16}},
-        {IDI_BUTTON_MENU, {16}}, {IDI_BUTTON_CLOSE, {16}}, {IDI_BUTTON_SPONSOR, {16}},
-        {IDI_DESK_CLOSED, {16}}, {IDI_DESK_OPEN, {16}},
+        {IDR_MAINFRAME, {16, 20, 24, 32, 48}},
+        {IDI_CATEGORY_OFFICE, row}, {IDI_CATEGORY_DATE, row}, {IDI_CATEGORY_HOLIDAY, row},
+        {IDI_CATEGORY_MEETING, row}, {IDI_CATEGORY_ANNIVERSARY, row},
+        {IDI_CATEGORY_BIRTHDAY, row}, {IDI_CATEGORY_OTHER, row},
+        {IDI_FESTIVAL_SOLAR, row}, {IDI_FESTIVAL_LUNAR, row}, {IDI_FESTIVAL_WEEKDAY, row},
+        {IDI_NAV_PREVYEAR, small}, {IDI_NAV_NEXTMONTH, small}, {IDI_NAV_NEXTYEAR, small},
+        {IDI_NAV_PREVMONTH, small}, {IDI_NAV_TODAY, small},
+        {IDI_NOTE_SAVE, small}, {IDI_NOTE_EDIT, small}, {IDI_NOTE_HIDE, small}, {IDI_NOTE_ROLL, small},
+        {IDI_NOTE_DELETE, small},
+        {IDI_BUTTON_MENU, small}, {IDI_BUTTON_CLOSE, small}, {IDI_BUTTON_SPONSOR, small},
+        {IDI_DESK_CLOSED, small}, {IDI_DESK_OPEN, small},
     };
     return cases;
+}
+
+// Each size is an image of the icon's own, not one scaled from another size when loaded.
+TEST(ResourceTest, EveryIconHoldsAnImageOfEachSize) {
+#pragma pack(push, 2)
+    struct GroupEntry {
+        BYTE width, height, colours, reserved;
+        WORD planes, bits;
+        DWORD bytes;
+        WORD id;
+    };
+#pragma pack(pop)
+    for (const IconCase& c : IconCases()) {
+        HRSRC found = FindResourceW(Module(), MAKEINTRESOURCEW(c.id), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+        ASSERT_NE(found, nullptr) << "icon " << c.id;
+        const auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(Module(), found)));
+        ASSERT_NE(directory, nullptr);
+        WORD count = 0;
+        std::memcpy(&count, directory + 4, sizeof count);
+        std::vector<int> widths;
+        for (WORD i = 0; i < count; ++i) {
+            GroupEntry entry{};
+            std::memcpy(&entry, directory + 6 + i * sizeof(GroupEntry), sizeof entry);
+            widths.push_back(entry.width == 0 ? 256 : entry.width);
+        }
+        EXPECT_EQ(widths, c.sizes) << "icon " << c.id;
+    }
 }
 
 TEST(ResourceTest, EveryIconLoadsAtItsSizes) {

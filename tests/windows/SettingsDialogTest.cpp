@@ -308,7 +308,9 @@ TEST_F(SettingsDialogTest, TellsTheWayInUseAndOffersWhatTheTaskbarCanUse) {
     Settings().s_showdatetray = 1;
     for (const Case& c : cases) {
         standin::Process taskbar;
-        if (c.taskbar) ASSERT_TRUE(taskbar.Start(c.taskbar)) << c.name;
+        if (c.taskbar) {
+            ASSERT_TRUE(taskbar.Start(c.taskbar)) << c.name;
+        }
         CSettingsDialog dialog(kExe);
         dialog.SetTaskbarWayInUse(c.inUse);
         ModalDriver driver(Wide("系统配置"), [&](HWND d) {
