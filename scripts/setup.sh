@@ -203,6 +203,14 @@ prepare_prefix() {  # prefix, win32 or win64
         wineserver -w || true
         touch "$WINEPREFIX/.rilo-ready-4"
     fi
+    if [ ! -f "$WINEPREFIX/.rilo-ready-5" ]; then
+        say "leaving the windows unmanaged in the Wine prefix $(basename "$WINEPREFIX")"
+        # The tests' virtual displays run no window manager: unmanaged windows spare Wine a
+        # two-second wait for a manager's answer whenever a window is hidden.
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+        wineserver -w || true
+        touch "$WINEPREFIX/.rilo-ready-5"
+    fi
 }
 prepare_prefix "$BUILD/wineprefix" win32
 prepare_prefix "$BUILD/wineprefix64" win64
