@@ -7,7 +7,7 @@
 set -euo pipefail
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 BUILD="$(cd "${1:-$HERE/../../build/win32}" && pwd)"
-SHOTS="$(cd "$HERE/../.." && pwd)/build/screenshots"
+SHOTS="${RILO_SHOTS:-$(cd "$HERE/../.." && pwd)/build/screenshots}"
 export RILO_BUILD="$HERE/../../build"
 # ImageMagick's own convert, not a stand-in earlier on PATH.
 CONVERT=convert
