@@ -19,7 +19,8 @@ PACKAGES=(
     g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
     # the taskbar hook and its host a second time, for a 64-bit shell
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-    wine wine32:i386
+    # wine64 beside wine32: a 64-bit prefix (WoW64) where the 32-bit program meets a 64-bit shell
+    wine wine32:i386 wine64
     xvfb xauth xdotool imagemagick fonts-wqy-zenhei
     # rilocal's terminal test reads a tmux pane back with its attributes
     tmux
@@ -154,44 +155,68 @@ for pair in "data/solarterms:astronomia" "bench/sidebyside:lunar-javascript"; do
     fi
 done
 
-# 5. A Wine prefix of the build's own, with Chinese font replacements.
-export WINEPREFIX="$BUILD/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
-if [ ! -f "$WINEPREFIX/.rilo-ready-2" ]; then
-    say "creating the Wine prefix"
-    mkdir -p "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1 || true
-    # The program's faces, so that Chinese text never renders as boxes.
-    for face in "宋体" "SimSun" "NSimSun" "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "微软雅黑" "Microsoft YaHei" \
-                "Fixedsys"; do
-        LC_ALL=C.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \
-            /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1
-    done
-    wineserver -w || true
-    touch "$WINEPREFIX/.rilo-ready-2"
-fi
-if [ ! -f "$WINEPREFIX/.rilo-ready-3" ]; then
-    say "linking the Latin faces to a Chinese one in the Wine prefix"
-    # Headings in Arial and Verdana fall back to the Chinese face for Chinese text, as Windows'
-    # font linking does; without it 日历 in a heading is drawn as boxes.
-    for face in "Arial" "Verdana"; do
-        wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
-            /t REG_MULTI_SZ /d 'wqy-zenhei.ttc,WenQuanYi Zen Hei' /f >/dev/null 2>&1
-    done
-    wineserver -w || true
-    touch "$WINEPREFIX/.rilo-ready-3"
-fi
-
-if [ ! -f "$WINEPREFIX/.rilo-ready-4" ]; then
-    say "turning off the crash debugger in the Wine prefix"
-    # With Wine's debugger attached, a program that crashes ends with status 0 and its test
-    # counts as passed; without one it ends with an error status.
-    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d "" \
-        /f >/dev/null 2>&1
-    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /t REG_SZ /d 0 \
-        /f >/dev/null 2>&1
-    wineserver -w || true
-    touch "$WINEPREFIX/.rilo-ready-4"
-fi
+# 5. Two Wine prefixes of the build's own, prepared alike: a 32-bit one, where the program runs
+#    as on 32-bit Windows, and a 64-bit one (WoW64), where it meets a 64-bit shell as on the
+#    64-bit Windows most people run. Debian's /usr/bin/wine always starts the 32-bit loader while
+#    wine32 is installed; in a 64-bit prefix that loader hands over to wine64, which runs 64-bit
+#    programs itself and 32-bit ones through the 32-bit loader again.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# A machine-wide value, in a 64-bit prefix for 64-bit and 32-bit programs alike (each reads its
+# own view of HKLM\Software).
+reg_add_machine() {
+    if [ "$WINEARCH" = win64 ]; then
+        wine reg add "$@" /reg:64 >/dev/null 2>&1 && wine reg add "$@" /reg:32 >/dev/null 2>&1
+    else
+        wine reg add "$@" >/dev/null 2>&1
+    fi
+}
+prepare_prefix() {  # prefix, win32 or win64
+    export WINEPREFIX="$1" WINEARCH="$2"
+    if [ ! -f "$WINEPREFIX/.rilo-ready-2" ]; then
+        say "creating the Wine prefix $(basename "$WINEPREFIX") ($WINEARCH)"
+        mkdir -p "$WINEPREFIX"
+        wineboot -i >/dev/null 2>&1 || true
+        # The program's faces, so that Chinese text never renders as boxes.
+        for face in "宋体" "SimSun" "NSimSun" "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "微软雅黑" "Microsoft YaHei" \
+                    "Fixedsys"; do
+            LC_ALL=C.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \
+                /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1
+        done
+        wineserver -w || true
+        touch "$WINEPREFIX/.rilo-ready-2"
+    fi
+    if [ ! -f "$WINEPREFIX/.rilo-ready-3" ]; then
+        say "linking the Latin faces to a Chinese one in the Wine prefix $(basename "$WINEPREFIX")"
+        # Headings in Arial and Verdana fall back to the Chinese face for Chinese text, as Windows'
+        # font linking does; without it 日历 in a heading is drawn as boxes.
+        for face in "Arial" "Verdana"; do
+            reg_add_machine 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
+                /t REG_MULTI_SZ /d 'wqy-zenhei.ttc,WenQuanYi Zen Hei' /f
+        done
+        wineserver -w || true
+        touch "$WINEPREFIX/.rilo-ready-3"
+    fi
+    if [ ! -f "$WINEPREFIX/.rilo-ready-4" ]; then
+        say "turning off the crash debugger in the Wine prefix $(basename "$WINEPREFIX")"
+        # With Wine's debugger attached, a program that crashes ends with status 0 and its test
+        # counts as passed; without one it ends with an error status.
+        reg_add_machine 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d "" /f
+        reg_add_machine 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /t REG_SZ /d 0 /f
+        wineserver -w || true
+        touch "$WINEPREFIX/.rilo-ready-4"
+    fi
+    if [ ! -f "$WINEPREFIX/.rilo-ready-5" ]; then
+        say "leaving the windows unmanaged in the Wine prefix $(basename "$WINEPREFIX")"
+        # The tests' virtual displays run no window manager: unmanaged windows spare Wine a
+        # two-second wait for a manager's answer whenever a window is hidden.
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+        wineserver -w || true
+        touch "$WINEPREFIX/.rilo-ready-5"
+    fi
+}
+prepare_prefix "$BUILD/wineprefix" win32
+prepare_prefix "$BUILD/wineprefix64" win64
+unset WINEPREFIX WINEARCH
 
 # 6. The English and the Chinese locale of the display-language test, compiled into the build
 #    (LOCPATH), so the machine's own locale settings stay as they are.

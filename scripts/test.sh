@@ -23,8 +23,13 @@ bash "$ROOT/scripts/setup.sh" || { echo "setup failed"; exit 1; }
 
 # One virtual display for every Windows test of the run. Wine's desktop process lives as long
 # as its server and keeps the display it started on, so the server starts afresh here too.
+# (Windows left unmanaged by setup: no window manager runs on it.) The 64-bit prefix has a server
+# of its own.
 export WINEPREFIX="$BUILD/wineprefix"
-stop_wine() { wineserver -k >/dev/null 2>&1 || true; }
+stop_wine() {
+    wineserver -k >/dev/null 2>&1 || true
+    WINEPREFIX="$BUILD/wineprefix64" wineserver -k >/dev/null 2>&1 || true
+}
 XVFB_PID=""
 if [ -z "${DISPLAY:-}" ]; then
     n=90
@@ -33,10 +38,6 @@ if [ -z "${DISPLAY:-}" ]; then
     XVFB_PID=$!
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.2; done
     export DISPLAY=":$n"
-    stop_wine
-    # No window manager runs on it: unmanaged windows spare Wine a two-second wait for a
-    # manager's answer whenever a window is hidden.
-    WINEDEBUG=-all wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 fi
 stop_wine
 trap 'stop_wine; [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null' EXIT

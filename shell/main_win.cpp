@@ -1,12 +1,12 @@
 // RiloCalendar.exe: the real system actions and the hook library, then the application's life.
 #include <windows.h>
 
-#include "hook/RiloHook.h"
 #include "reminders/AlarmWindow_win.h"
 #include "shell/CalendarApp_win.h"
 #include "shell/ClockHook_win.h"
 #include "shell/MainDialog_win.h"
 #include "shell/ProgramPaths_win.h"
+#include "shell/RiloHookLibrary_win.h"
 #include "shell/SettingsEffects_win.h"
 #include "shell/ShellRules.h"
 #include "shell/StartTrace_win.h"
@@ -19,18 +19,6 @@
 #include "ui/WideText_win.h"
 
 namespace {
-
-class RiloHookLibrary : public rilo::ClockHook {
-public:
-    int Hook(HWND mainWindow, HWND clockWindow) override { return Rilo_Hook(mainWindow, clockWindow); }
-    int UnHook() override { return Rilo_UnHook(); }
-    void SetColor(unsigned long dateMode, int useThemeColor, unsigned long timeColor, unsigned long weekColor,
-                  unsigned long dateColor) override {
-        Rilo_SetColor(dateMode, useThemeColor, timeColor, weekColor, dateColor);
-    }
-    void SetLunarString(const char* gbk) override { Rilo_SetLunarString(gbk); }
-    void SetTime12(int use12Hour) override { Rilo_SetTime12(use12Hour); }
-};
 
 // The speaking clock and the background clock synchronisation that timer 2001 starts.
 class ProgramTimeServices : public rilo::TimeServices {
@@ -60,7 +48,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
     // The elevated copy that sets the clock does that and nothing else.
     const std::string arguments = rilo::Gbk(commandLine ? commandLine : L"");
     if (rilo::IsSetTimeCommandLine(arguments)) return static_cast<int>(rilo::RunSetTimeCommand(arguments));
-    static RiloHookLibrary library;
+    static rilo::RiloHookLibrary library;
     const std::wstring& directory = rilo::ProgramDirectory();
     static rilo::TaskbarClockHook hook(library, directory + L"RiloHook64.exe");
     rilo::SetClockHook(&hook);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "hook/HookSharedState.h"
@@ -184,19 +186,94 @@ TEST(SharedState, LunarTextKeepsAtMost19BytesOfWholeCharacters) {
     }
 }
 
+// With RILO_STANDIN_SHELL=64 (in the 64-bit Wine prefix) the stand-in taskbar is the 64-bit
+// build, and the clock is taken and given back by RiloHook64.exe with RiloHook64.dll, as the
+// program does for a 64-bit shell; otherwise by this process's library in a 32-bit stand-in.
+bool Shell64() {
+    wchar_t value[8] = {};
+    return GetEnvironmentVariableW(L"RILO_STANDIN_SHELL", value, 8) && lstrcmpW(value, L"64") == 0;
+}
+const wchar_t* StandInProgram() { return Shell64() ? standin::kProgram64 : standin::kProgram32; }
+// The host of the shell's bitness; the 32-bit one is its source built for 32 bits.
+const wchar_t* HostProgram() { return Shell64() ? L"RiloHook64.exe" : L"rilo_hook_host.exe"; }
+
+std::wstring Number(const void* handle) {
+    return std::to_wstring(static_cast<std::uint32_t>(reinterpret_cast<UINT_PTR>(handle)));
+}
+
+// Events and the watched process's handle, inherited by the host.
+struct Handles {
+    HANDLE ready = nullptr;
+    HANDLE stop = nullptr;
+    HANDLE watched = nullptr;
+    explicit Handles(HANDLE program) {
+        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+        ready = CreateEventW(&inherit, TRUE, FALSE, nullptr);
+        stop = CreateEventW(&inherit, TRUE, FALSE, nullptr);
+        DuplicateHandle(GetCurrentProcess(), program, GetCurrentProcess(), &watched, SYNCHRONIZE, TRUE, 0);
+    }
+    ~Handles() {
+        for (HANDLE h : {ready, stop, watched})
+            if (h) CloseHandle(h);
+    }
+    Handles(const Handles&) = delete;
+    Handles& operator=(const Handles&) = delete;
+    std::wstring Arguments(HWND main, HWND clock) const {
+        return Number(main) + L" " + Number(clock) + L" " + Number(watched) + L" " + Number(ready) + L" " +
+               Number(stop);
+    }
+};
+
+struct Host {
+    PROCESS_INFORMATION info = {};
+    explicit Host(const std::wstring& arguments) {
+        const std::wstring path = standin::BuildFile(HostProgram());
+        std::wstring commandLine = L"\"" + path + L"\" " + arguments;
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        CreateProcessW(path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info);
+    }
+    ~Host() {
+        if (!info.hProcess) return;
+        if (WaitForSingleObject(info.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 1);
+        CloseHandle(info.hProcess);
+        CloseHandle(info.hThread);
+    }
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+    // The exit code once it has ended within the time, STILL_ACTIVE otherwise.
+    DWORD ExitCodeWithin(DWORD ms) const {
+        DWORD code = STILL_ACTIVE;
+        if (info.hProcess && WaitForSingleObject(info.hProcess, ms) == WAIT_OBJECT_0)
+            GetExitCodeProcess(info.hProcess, &code);
+        return code;
+    }
+    // True once it says the clock is taken over; false when it ended or was silent.
+    bool Ready(HANDLE ready) const {
+        const HANDLE waits[] = {ready, info.hProcess};
+        return info.hProcess && WaitForMultipleObjects(2, waits, FALSE, 10000) == WAIT_OBJECT_0;
+    }
+};
+
+// A host holding the clock for this process, as the program runs one.
+struct RunningHost {
+    Handles handles{GetCurrentProcess()};
+    std::unique_ptr<Host> host;
+};
+
 // One stand-in taskbar for a whole suite.
 class StandInSuite : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         standIn_ = new standin::Process;
-        standIn_->Start(L"60");
+        standIn_->Start(L"60", StandInProgram());
         taskbar_ = standIn_->Taskbar();
         clock_ = standIn_->Clock();
         main_ = CreateMainWindow();
     }
 
     static void TearDownTestSuite() {
-        Rilo_UnHook();
+        UnHook();
         delete standIn_;
         standIn_ = nullptr;
         if (main_) DestroyWindow(main_);
@@ -206,21 +283,42 @@ protected:
     static LRESULT Query(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
         return standIn_->Query(message, wParam, lParam);
     }
+    // Rilo_Hook and Rilo_UnHook for the stand-in's bitness: a 64-bit shell through a host per
+    // call, each keeping the clock until UnHook stops them all.
+    static int Hook() {
+        if (!Shell64()) return Rilo_Hook(main_, clock_);
+        hosts_.emplace_back(new RunningHost);
+        RunningHost& running = *hosts_.back();
+        running.host.reset(new Host(running.handles.Arguments(main_, clock_)));
+        return running.host->Ready(running.handles.ready) ? 1 : 0;
+    }
+    static int UnHook() {
+        if (!Shell64()) return Rilo_UnHook();
+        bool gaveBack = true;
+        for (auto it = hosts_.rbegin(); it != hosts_.rend(); ++it) {
+            SetEvent((*it)->handles.stop);
+            gaveBack = (*it)->host->ExitCodeWithin(10000) == rilohook::kHostGaveBack && gaveBack;
+        }
+        hosts_.clear();
+        return gaveBack ? 1 : 0;
+    }
     static LRESULT Pixels(COLORREF color, int tolerance = 0) { return Query(standin::kCountPixels, color, tolerance); }
     static constexpr LRESULT kAllPixels = standin::kClockWidth * standin::kClockHeight;
 
     static standin::Process* standIn_;
+    static std::vector<std::unique_ptr<RunningHost>> hosts_;
     static HWND taskbar_;
     static HWND clock_;
     static HWND main_;
 };
 
 standin::Process* StandInSuite::standIn_ = nullptr;
+std::vector<std::unique_ptr<RunningHost>> StandInSuite::hosts_;
 HWND StandInSuite::taskbar_ = nullptr;
 HWND StandInSuite::clock_ = nullptr;
 HWND StandInSuite::main_ = nullptr;
 
-// Each test starts with the clock taken over by this process.
+// Each test starts with the clock taken over by this process (or its host).
 class HookWithStandIn : public StandInSuite {
 protected:
     void SetUp() override {
@@ -228,17 +326,17 @@ protected:
         g_clockNotifications.clear();
         Rilo_SetColor(0, 0, kRed, kGreen, kBlue);
         Rilo_SetTime12(1);
-        ASSERT_EQ(1, Rilo_Hook(main_, clock_));
+        ASSERT_EQ(1, Hook());
     }
 
-    void TearDown() override { EXPECT_EQ(1, Rilo_UnHook()); }
+    void TearDown() override { EXPECT_EQ(1, UnHook()); }
 };
 
 TEST_F(HookWithStandIn, TakesOverTheClockAndGivesItBack) {
     EXPECT_EQ(1u, SharedState()->replaced) << "written by the other process";
     EXPECT_EQ(0u, SharedState()->hookHandle) << "the install hook has served and is gone";
     EXPECT_EQ("Rilo日历", LunarText()) << "until the first lunar text arrives";
-    EXPECT_EQ(1, Rilo_Hook(main_, clock_)) << "hooking a replaced clock leaves it so";
+    EXPECT_EQ(1, Hook()) << "hooking a replaced clock leaves it so";
 
     // The clock now shows the notify area behind it with the three coloured texts on top:
     // time, weekday and date.
@@ -256,11 +354,11 @@ TEST_F(HookWithStandIn, TakesOverTheClockAndGivesItBack) {
     EXPECT_GT(LOWORD(size), 0) << "width for the taskbar";
     EXPECT_GE(HIWORD(size), 4) << "height for the taskbar";
 
-    EXPECT_EQ(1, Rilo_UnHook());
+    EXPECT_EQ(1, UnHook());
     EXPECT_EQ(0u, SharedState()->replaced);
     EXPECT_TRUE(WaitFor([] { return Pixels(standin::kClockColor) == kAllPixels; }, 3000))
         << "the stand-in's own painting is back: " << Pixels(standin::kClockColor);
-    EXPECT_EQ(1, Rilo_Hook(main_, clock_)) << "and it can be taken over again";
+    EXPECT_EQ(1, Hook()) << "and it can be taken over again";
 }
 
 TEST_F(HookWithStandIn, ThirdPartFollowsDateModeAndLunarText) {
@@ -314,12 +412,12 @@ TEST_F(HookWithStandIn, ClicksReachTheMainWindow) {
     EXPECT_TRUE(WaitFor([] { return g_clockNotifications.size() >= 2; }, 3000));
     EXPECT_EQ((std::vector<LPARAM>{kClockDoubleClick, kClockRightButton}), g_clockNotifications);
 
-    ASSERT_EQ(1, Rilo_UnHook());
+    ASSERT_EQ(1, UnHook());
     g_clockNotifications.clear();
     PostMessageW(clock_, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
     Pump(500);
     EXPECT_TRUE(g_clockNotifications.empty()) << "the shell's own clock forwards nothing";
-    ASSERT_EQ(1, Rilo_Hook(main_, clock_));
+    ASSERT_EQ(1, Hook());
 }
 
 // The clock only posts its clicks: while the menu the program opens for a right click is up, the
@@ -346,7 +444,7 @@ TEST_F(HookWithStandIn, TheTaskbarGoesOnWhileTheMenuIsOpen) {
 // unloading is not observed here.)
 TEST_F(HookWithStandIn, AnotherSubclasserKeepsTheLibraryInPlace) {
     ASSERT_EQ(1, Query(standin::kSubclassClock, 1));
-    EXPECT_EQ(0, Rilo_UnHook()) << "the other tool's procedure still calls into the library";
+    EXPECT_EQ(0, UnHook()) << "the other tool's procedure still calls into the library";
     EXPECT_EQ(0, Query(standin::kClockProcIsOriginal));
     EXPECT_TRUE(WaitFor([] { return Pixels(standin::kClockColor) == kAllPixels; }, 3000))
         << "the stand-in's own painting passes through: " << Pixels(standin::kClockColor);
@@ -356,14 +454,14 @@ TEST_F(HookWithStandIn, AnotherSubclasserKeepsTheLibraryInPlace) {
     EXPECT_GT(Query(standin::kSubclassCalls), callsBefore) << "the other tool's chain is cut";
 
     // Taken over again, it draws again.
-    EXPECT_EQ(1, Rilo_Hook(main_, clock_));
+    EXPECT_EQ(1, Hook());
     EXPECT_TRUE(WaitFor([] { return Pixels(standin::kClockColor) == 0; }, 3000));
 
     ASSERT_EQ(1, Query(standin::kSubclassClock, 0));
-    EXPECT_EQ(1, Rilo_UnHook());
+    EXPECT_EQ(1, UnHook());
     EXPECT_EQ(1, Query(standin::kClockProcIsOriginal));
     EXPECT_TRUE(WaitFor([] { return Pixels(standin::kClockColor) == kAllPixels; }, 3000));
-    ASSERT_EQ(1, Rilo_Hook(main_, clock_));
+    ASSERT_EQ(1, Hook());
 }
 
 TEST_F(HookWithStandIn, WiderTextMakesTheTaskbarLayOutAgain) {
@@ -379,65 +477,11 @@ TEST_F(HookWithStandIn, WiderTextMakesTheTaskbarLayOutAgain) {
     EXPECT_EQ(after, Query(standin::kCountSizes)) << "an unchanged width lays nothing out";
 }
 
-// The host process as the program runs it for a 64-bit shell, here its 32-bit build from the
-// same source against the 32-bit stand-in.
+// The host process as the program runs it for a 64-bit shell: RiloHook64.exe against the 64-bit
+// stand-in, or its 32-bit build from the same source against the 32-bit one.
 class HostWithStandIn : public StandInSuite {
 protected:
     void SetUp() override { ASSERT_NE(nullptr, clock_) << "the stand-in taskbar did not come up"; }
-
-    static std::wstring Number(const void* handle) {
-        return std::to_wstring(static_cast<std::uint32_t>(reinterpret_cast<UINT_PTR>(handle)));
-    }
-
-    // Events and the watched process's handle, inherited by the host.
-    struct Handles {
-        HANDLE ready = nullptr;
-        HANDLE stop = nullptr;
-        HANDLE watched = nullptr;
-        explicit Handles(HANDLE program) {
-            SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-            ready = CreateEventW(&inherit, TRUE, FALSE, nullptr);
-            stop = CreateEventW(&inherit, TRUE, FALSE, nullptr);
-            DuplicateHandle(GetCurrentProcess(), program, GetCurrentProcess(), &watched, SYNCHRONIZE, TRUE, 0);
-        }
-        ~Handles() {
-            for (HANDLE h : {ready, stop, watched})
-                if (h) CloseHandle(h);
-        }
-        std::wstring Arguments(HWND clock) const {
-            return Number(main_) + L" " + Number(clock) + L" " + Number(watched) + L" " + Number(ready) + L" " +
-                   Number(stop);
-        }
-    };
-
-    struct Host {
-        PROCESS_INFORMATION info = {};
-        explicit Host(const std::wstring& arguments) {
-            const std::wstring path = standin::BuildFile(L"rilo_hook_host.exe");
-            std::wstring commandLine = L"\"" + path + L"\" " + arguments;
-            STARTUPINFOW startup = {};
-            startup.cb = sizeof startup;
-            CreateProcessW(path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info);
-        }
-        ~Host() {
-            if (!info.hProcess) return;
-            if (WaitForSingleObject(info.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 1);
-            CloseHandle(info.hProcess);
-            CloseHandle(info.hThread);
-        }
-        // The exit code once it has ended within the time, STILL_ACTIVE otherwise.
-        DWORD ExitCodeWithin(DWORD ms) const {
-            DWORD code = STILL_ACTIVE;
-            if (info.hProcess && WaitForSingleObject(info.hProcess, ms) == WAIT_OBJECT_0)
-                GetExitCodeProcess(info.hProcess, &code);
-            return code;
-        }
-        // True once it says the clock is taken over; false when it ended or was silent.
-        bool Ready(HANDLE ready) const {
-            const HANDLE waits[] = {ready, info.hProcess};
-            return info.hProcess && WaitForMultipleObjects(2, waits, FALSE, 10000) == WAIT_OBJECT_0;
-        }
-    };
 
     static bool DrawnByLibrary() { return Pixels(standin::kClockColor) == 0; }
     static bool ItsOwnAgain() {
@@ -454,7 +498,7 @@ TEST_F(HostWithStandIn, KeepsTheClockUntilToldOrUntilTheProgramEnds) {
             ASSERT_TRUE(program.Start(L"60 bare")) << name;
         }
         const Handles handles(programEnds ? program.Handle() : GetCurrentProcess());
-        const Host host(handles.Arguments(clock_));
+        const Host host(handles.Arguments(main_, clock_));
         ASSERT_TRUE(host.Ready(handles.ready)) << name << ": exit code " << host.ExitCodeWithin(0);
         EXPECT_TRUE(WaitFor(DrawnByLibrary, 5000)) << name;
         EXPECT_EQ(STILL_ACTIVE, host.ExitCodeWithin(300)) << name << ": the host stays while it holds the clock";
@@ -473,7 +517,7 @@ TEST_F(HostWithStandIn, KeepsTheClockUntilToldOrUntilTheProgramEnds) {
 TEST_F(HostWithStandIn, AClockLeftByAKilledHostIsGivenBack) {
     const Handles handles(GetCurrentProcess());
     {
-        const Host host(handles.Arguments(clock_));
+        const Host host(handles.Arguments(main_, clock_));
         ASSERT_TRUE(host.Ready(handles.ready));
         TerminateProcess(host.info.hProcess, 1);
         EXPECT_EQ(1u, host.ExitCodeWithin(5000));
@@ -496,7 +540,7 @@ TEST_F(HostWithStandIn, RefusesWhatItCannotUse) {
     const Case cases[] = {
         {"nothing", L"", rilohook::kHostBadArguments},
         {"four numbers", Number(main_) + L" " + Number(clock_) + L" 1 2", rilohook::kHostBadArguments},
-        {"six numbers", handles.Arguments(clock_) + L" 7", rilohook::kHostBadArguments},
+        {"six numbers", handles.Arguments(main_, clock_) + L" 7", rilohook::kHostBadArguments},
         {"not a number", Number(main_) + L" x" + tail, rilohook::kHostBadArguments},
         {"too large", Number(main_) + L" 4294967296" + tail, rilohook::kHostBadArguments},
         {"no clock", Number(main_) + L" 0" + tail, rilohook::kHostNotHooked},

@@ -67,12 +67,23 @@ inline HWND ClockOf(HWND taskbar) {
                          nullptr);
 }
 
+// The stand-in built for a 32-bit shell, and for a 64-bit one (run in a 64-bit Wine prefix).
+constexpr wchar_t kProgram32[] = L"rilo_standin_taskbar.exe";
+constexpr wchar_t kProgram64[] = L"rilo_standin_taskbar64.exe";
+
+// True when this 32-bit process runs on a 64-bit system (WoW64), where a 64-bit shell can be.
+inline bool OnA64BitSystem() {
+    BOOL wow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
 // A running stand-in: its process and its Shell_TrayWnd. Ended when it goes.
 class Process {
 public:
-    // `arguments`: "SECONDS [bare|noclock]". False when it did not come up within ten seconds.
-    bool Start(const wchar_t* arguments) {
-        const std::wstring path = BuildFile(L"rilo_standin_taskbar.exe");
+    // `arguments`: "SECONDS [bare|noclock]"; `program`: the stand-in of either bitness. False when it did
+    // not come up within ten seconds.
+    bool Start(const wchar_t* arguments, const wchar_t* program = kProgram32) {
+        const std::wstring path = BuildFile(program);
         std::wstring commandLine = L"\"" + path + L"\" " + arguments;
         STARTUPINFOW startup = {};
         startup.cb = sizeof startup;

@@ -86,6 +86,19 @@ window_geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
 at_place() { window_geometry "$1" && [ "$X,$Y" = "$2" ]; }
 wait_place() { wait_for "${3:-$E2E_LIMIT}" "the window to reach $2" at_place "$1" "$2"; }
 
+# run_pid [EXE]: the newest process of this run's copy of EXE (RiloCalendar.exe unless named):
+# other runs on the machine have theirs, in their own folders, and the program's working folder
+# (which the processes it starts inherit) stays inside ours.
+run_pid() {
+    local p exe
+    exe=$(sed 's/\./\\./g' <<<"${1:-RiloCalendar.exe}")
+    for p in $(pgrep -f "^[^ ]*$exe" | sort -rn); do
+        case "$(readlink "/proc/$p/cwd" 2>/dev/null)" in "$E2E_WORK" | "$E2E_WORK"/*) echo "$p"; return 0 ;; esac
+    done
+    return 1
+}
+program_pid() { run_pid RiloCalendar.exe; }
+
 # process_gone PID
 process_gone() { ! kill -0 "$1" 2>/dev/null; }
 

@@ -7,7 +7,7 @@
 set -euo pipefail
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 BUILD="$(cd "${1:-$HERE/../../build/win32}" && pwd)"
-SHOTS="$(cd "$HERE/../.." && pwd)/build/screenshots"
+SHOTS="${RILO_SHOTS:-$(cd "$HERE/../.." && pwd)/build/screenshots}"
 export RILO_BUILD="$HERE/../../build"
 # ImageMagick's own convert, not a stand-in earlier on PATH.
 CONVERT=convert
@@ -35,15 +35,6 @@ E2E_TIME_PORT=$((20000 + RANDOM % 20000))
 printf '[RiloCalendar]\r\nDeskPos=0,0,-1,-1,-1,-1,0,60\r\nTimeServers=127.0.0.1:%s\r\n' "$E2E_TIME_PORT" \
     >"$E2E_WORK/RiloCalendar.ini"
 cd "$E2E_WORK"
-# The newest copy of this run's program: other runs on the machine have theirs, in their own
-# folders, and the program's working folder stays inside ours.
-program_pid() {
-    local p
-    for p in $(pgrep -f '^[^ ]*RiloCalendar\.exe' | sort -rn); do
-        case "$(readlink "/proc/$p/cwd" 2>/dev/null)" in "$E2E_WORK" | "$E2E_WORK"/*) echo "$p"; return 0 ;; esac
-    done
-    return 1
-}
 tray_shows() { xdotool search --onlyvisible --name '^Wine System Tray$' | grep -q .; }
 
 start=$(now_ms)

@@ -22,6 +22,7 @@
 #include "tests/support/DibCanvas_win.h"
 #include "tests/support/KeyboardInput_win.h"
 #include "tests/support/TestFiles.h"
+#include "ui/Fonts_win.h"
 #include "ui/Gdi_win.h"
 #include "ui/SkinBitmap_win.h"
 #include "ui/WideText_win.h"
@@ -46,6 +47,20 @@ public:
     using DibCanvas::Count;
     int Count(const GridRect& r, COLORREF colour) const { return Count(colour, r.left, r.top, r.right, r.bottom); }
 };
+
+// Pixels of `colour` that the day number font gives `text` in the area, drawn as the panel draws
+// it on a white cell: the day numbers' ink, whichever face stands in for the font on this system.
+int NumberInk(const wchar_t* text, const GridRect& area, COLORREF colour) {
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    test::DibCanvas canvas(w, h, kWhite);
+    FontHandle font = PointFont(15, L"Arial Black", DEFAULT_CHARSET);
+    SelectGuard selected(canvas.dc(), font.get());
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    SetTextColor(canvas.dc(), colour);
+    RECT r{0, 0, w, h};
+    DrawTextW(canvas.dc(), text, -1, &r, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+    return canvas.Count(colour, 0, 0, w, h);
+}
 
 class MonthViewPanel : public ::testing::Test {
 protected:
@@ -174,9 +189,14 @@ TEST_F(MonthViewPanel, FrameHeaderTodayAndWeekendNumbers) {
 
     const GridRect firstNumber = kGeometry.NumberArea(0, 6);
     const GridRect thirdNumber = kGeometry.NumberArea(1, 1);
-    EXPECT_GT(c.Count(firstNumber, kRed), 20);
+    // The weekend's number in red, the others' in black, each with all the ink its glyph has.
+    const int oneInk = NumberInk(L"1", firstNumber, kRed);
+    const int threeInk = NumberInk(L"3", thirdNumber, RGB(0, 0, 0));
+    EXPECT_GT(oneInk, 5);
+    EXPECT_GT(threeInk, 5);
+    EXPECT_EQ(c.Count(firstNumber, kRed), oneInk);
     EXPECT_EQ(c.Count(thirdNumber, kRed), 0);
-    EXPECT_GT(c.Count(thirdNumber, RGB(0, 0, 0)), 20);
+    EXPECT_EQ(c.Count(thirdNumber, RGB(0, 0, 0)), threeInk);
     EXPECT_EQ(c.Count(kGeometry.Cell(0, 0), kWhite), 74 * 51);  // empty cells stay white
     EXPECT_EQ(SendMessageW(Panel().Hwnd(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(c.dc()), 0), 1);
 }

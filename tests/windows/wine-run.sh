@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Runs a Windows executable under the build's own Wine prefix (made by scripts/setup.sh).
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-export WINEPREFIX="${WINEPREFIX:-${RILO_BUILD:-$HERE/../../build}/wineprefix}"
-export WINEDEBUG="${RILO_WINEDEBUG:--all}" WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
+# RILO_WINE64=1: the build's 64-bit prefix (WoW64), where 32-bit programs meet 64-bit ones.
+if [ -n "${RILO_WINE64:-}" ]; then
+    export WINEPREFIX="${RILO_BUILD:-$HERE/../../build}/wineprefix64"
+else
+    export WINEPREFIX="${WINEPREFIX:-${RILO_BUILD:-$HERE/../../build}/wineprefix}"
+fi
+export WINEDEBUG="${RILO_WINEDEBUG:--all}" WINEDLLOVERRIDES="mscoree,mshtml="
+# The prefix's own kind: the 64-bit one (build/wineprefix64, WoW64) holds a syswow64 folder.
+if [ -d "$WINEPREFIX/drive_c/windows/syswow64" ]; then export WINEARCH=win64; else export WINEARCH=win32; fi
 # The C runtime under Wine reads TZ in its own form ("CST-8"), which POSIX reads the same way;
 # a zone name such as Asia/Shanghai would leave it on UTC.
 case "${TZ:-}" in
