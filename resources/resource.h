@@ -334,3 +334,17 @@
 #define IDC_HISTORY_LIST                1011
 #define IDC_HISTORY_TITLE               1056
 #define IDC_HISTORY_CONTENT             1055
+
+// ---- Calendar sync: the settings dialog's "同步" page ------------------------------------
+#define IDC_SETTINGS_TABS               1410    // "常规" and "同步" under the settings dialog
+#define IDD_SYNC_PAGE                   300
+#define IDC_SYNC_URL                    1400
+#define IDC_SYNC_USER                   1401
+#define IDC_SYNC_PASSWORD               1402
+#define IDC_SYNC_CALENDAR               1403
+#define IDC_SYNC_LIST                   1404
+#define IDC_SYNC_ENABLE                 1405
+#define IDC_SYNC_NOW                    1406
+#define IDC_SYNC_RESULT                 1407
+#define IDC_SYNC_CONFLICTS              1408
+#define IDC_SYNC_PASSWORDNOTE           1409

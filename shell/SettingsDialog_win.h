@@ -7,6 +7,7 @@
 #include <string>
 
 #include "store/Settings.h"
+#include "sync/SyncPage_win.h"
 #include "ui/ColourButton_win.h"
 #include "ui/Dialog_win.h"
 
@@ -25,14 +26,19 @@ public:
 protected:
     BOOL OnInitDialog() override;
     bool OnCommand(int id, int code, HWND control) override;
+    bool OnNotify(const NMHDR* header, LRESULT* result) override;
     void OnClose() override { EndDialog(IDCANCEL); }
 
 private:
     void Show(const SettingsRecord& settings);
     void EnableColourButtons();
+    // "常规" is the dialog's own controls; "同步" the sync page laid over them.
+    void MakeSyncPage();
+    void ShowTab(int index);
 
     std::wstring executablePath_;
     CColourButton timeColour_, weekColour_, dateColour_;
+    CSyncPage syncPage_;
 };
 
 }  // namespace rilo

@@ -9,6 +9,7 @@
 
 #include "sync/CalDav.h"
 #include "ui/LateLibrary_win.h"
+#include "ui/WideText_win.h"
 
 namespace rilo {
 namespace {
@@ -79,21 +80,7 @@ private:
     HINTERNET h_;
 };
 
-std::wstring FromUtf8(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(n > 0 ? n : 0, L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n);
-    return out;
-}
 
-std::string ToUtf8(const std::wstring& text) {
-    if (text.empty()) return std::string();
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(n > 0 ? n : 0, '\0');
-    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n, nullptr, nullptr);
-    return out;
-}
 
 // Strings WinHTTP hands over for the caller to free.
 class GlobalText {
@@ -256,7 +243,7 @@ private:
         const WinHttpApi& api = Api();
         *response = HttpResponse();
         response->url = url;
-        const std::wstring wideUrl = FromUtf8(url);
+        const std::wstring wideUrl = WideFromUtf8(url);
         URL_COMPONENTS parts = {};
         parts.dwStructSize = sizeof parts;
         parts.dwHostNameLength = static_cast<DWORD>(-1);
@@ -275,7 +262,7 @@ private:
         Handle connection(api.connect(session_->get(), host.c_str(), parts.nPort, 0));
         if (!connection) return Fail(failure, error, HttpFailure::kNetwork, Words("connect", url));
         const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
-        Handle handle(api.openRequest(connection.get(), FromUtf8(request.method).c_str(), (path + extra).c_str(), nullptr,
+        Handle handle(api.openRequest(connection.get(), WideFromUtf8(request.method).c_str(), (path + extra).c_str(), nullptr,
                                       WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, secure ? WINHTTP_FLAG_SECURE : 0));
         if (!handle) return Fail(failure, error, HttpFailure::kNetwork, Words("open a request to", url));
         // Redirects are followed here, so that a PROPFIND or REPORT stays what it was.
@@ -288,7 +275,7 @@ private:
         api.setOption(handle.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &stallMs, sizeof stallMs);
         ChooseProxy(handle.get(), host, wideUrl);
         std::wstring headers;
-        for (const auto& h : request.headers) headers += FromUtf8(h.first) + L": " + FromUtf8(h.second) + L"\r\n";
+        for (const auto& h : request.headers) headers += WideFromUtf8(h.first) + L": " + WideFromUtf8(h.second) + L"\r\n";
         headers += L"User-Agent: RiloCalendar\r\n";
         api.addHeaders(handle.get(), headers.c_str(), static_cast<DWORD>(-1), WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE);
 
@@ -299,8 +286,8 @@ private:
             if (scheme_ && !credentialsSet) {
                 // The scheme the server asked for before goes with the first try.
                 credentialsSet = api.setCredentials(handle.get(), WINHTTP_AUTH_TARGET_SERVER, scheme_,
-                                                    FromUtf8(credentials_.user).c_str(),
-                                                    FromUtf8(credentials_.password).c_str(), nullptr) != FALSE;
+                                                    WideFromUtf8(credentials_.user).c_str(),
+                                                    WideFromUtf8(credentials_.password).c_str(), nullptr) != FALSE;
             }
             if (!api.send(handle.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, body, size, size, 0)) {
                 const DWORD code = GetLastError();
@@ -351,7 +338,7 @@ private:
         const WinHttpApi& api = Api();
         DWORD supported = 0, first = 0, target = 0;
         if (!api.authSchemes(handle, &supported, &first, &target)) return false;
-        const std::wstring user = FromUtf8(credentials_.user), password = FromUtf8(credentials_.password);
+        const std::wstring user = WideFromUtf8(credentials_.user), password = WideFromUtf8(credentials_.password);
         for (DWORD scheme : {static_cast<DWORD>(WINHTTP_AUTH_SCHEME_DIGEST), static_cast<DWORD>(WINHTTP_AUTH_SCHEME_BASIC)}) {
             if ((supported & scheme) && api.setCredentials(handle, target, scheme, user.c_str(), password.c_str(), nullptr)) {
                 if (target == WINHTTP_AUTH_TARGET_SERVER) scheme_ = scheme;
@@ -373,7 +360,7 @@ private:
             return;
         }
         raw.resize(bytes / sizeof(wchar_t));
-        const std::string text = ToUtf8(raw);
+        const std::string text = Utf8(raw);
         std::size_t start = text.find("\r\n");  // past the status line
         while (start != std::string::npos && start + 2 < text.size()) {
             start += 2;
