@@ -348,3 +348,4 @@
 #define IDC_SYNC_RESULT                 1407
 #define IDC_SYNC_CONFLICTS              1408
 #define IDC_SYNC_PASSWORDNOTE           1409
+#define IDC_REMLIST_IMPORT              1411    // "导入日历文件..." of the reminder list

@@ -26,6 +26,7 @@
 #include "shell/Taskbar_win.h"
 #include "store/Settings.h"
 #include "store/Skins.h"
+#include "sync/ImportCommand_win.h"
 #include "timeservices/TimeDateDialog_win.h"
 #include "ui/Files_win.h"
 #include "ui/Fonts_win.h"
@@ -96,7 +97,7 @@ CMainDialog::CMainDialog(HWND parent, std::wstring programDirectory, ShellAddres
         dialog.DoModal();
     });
     SetOpener(CommandAction::TimeDate, [](HWND owner) { ShowTimeDateDialog(owner); });
-    SetOpener(CommandAction::ReminderList, [](HWND owner) { ShowReminderList(owner); });
+    SetOpener(CommandAction::ReminderList, [](HWND owner) { ShowReminderList(owner, ImportCalendarFile); });
 }
 
 CMainDialog::~CMainDialog() = default;

@@ -68,4 +68,19 @@ std::string StoredSyncResultLine(const std::string& stored) {
     return std::string();
 }
 
+std::string ImportSummaryText(const ImportOutcome& outcome, std::size_t maxRefusals) {
+    char line[160];
+    std::snprintf(line, sizeof line, "导入了 %d 个提醒, 跳过 %d 个 (本机已有相同 UID 的提醒), 拒绝 %d 个",
+                  outcome.imported, outcome.skipped, static_cast<int>(outcome.refused.size()));
+    std::string text = line;
+    for (std::size_t i = 0; i < outcome.refused.size() && i < maxRefusals; ++i) {
+        text += "\r\n" + Utf8ToGbk(outcome.refused[i]);
+    }
+    if (outcome.refused.size() > maxRefusals) {
+        std::snprintf(line, sizeof line, "\r\n... 另有 %d 个被拒绝", static_cast<int>(outcome.refused.size() - maxRefusals));
+        text += line;
+    }
+    return text;
+}
+
 }  // namespace rilo

@@ -44,4 +44,8 @@ std::string SyncResultLine(const SyncOutcome& outcome);
 // The same from what the database keeps of the last sync ("ok: sent ..." / "failed: ...").
 std::string StoredSyncResultLine(const std::string& stored);
 
+// What an import brought (GBK): the counts, then each refusal with its reason, at most
+// `maxRefusals` of them and a line saying how many more.
+std::string ImportSummaryText(const ImportOutcome& outcome, std::size_t maxRefusals = 10);
+
 }  // namespace rilo

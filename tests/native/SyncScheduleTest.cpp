@@ -8,6 +8,7 @@
 #include "reminders/Reminders.h"
 #include "store/Database.h"
 #include "store/RecordsListener.h"
+#include "sync/EventMapping.h"
 #include "sync/SyncSchedule.h"
 #include "tests/support/TestFiles.h"
 
@@ -83,6 +84,28 @@ TEST(CalendarSyncScheduleTest, AnAccountNeedsAnHttpAddressAndAUserToSyncByItself
     for (const auto& c : cases) {
         EXPECT_EQ(!ValidateSyncAccount(c.url, c.user, c.enabled).empty(), c.refused) << c.url << " " << c.user;
     }
+}
+
+TEST(CalendarImportSummaryTest, CountsThenEachRefusalByItsSubject) {
+    // An event refused for its start is still named by its subject.
+    std::vector<EventReading> events;
+    std::string error;
+    ASSERT_TRUE(ReadCalendar(u8"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\nBEGIN:VEVENT\r\nUID:u1\r\n"
+                             u8"DTSTAMP:20260101T000000Z\r\nSUMMARY:没有开始\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+                             0, &events, &error));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_FALSE(events[0].refusal.empty());
+    EXPECT_EQ(events[0].record.subject, "没有开始");
+
+    ImportOutcome o;
+    o.imported = 2;
+    o.skipped = 1;
+    EXPECT_EQ(ImportSummaryText(o), "导入了 2 个提醒, 跳过 1 个 (本机已有相同 UID 的提醒), 拒绝 0 个");
+    for (int i = 0; i < 12; ++i) o.refused.push_back(u8"事件 (u" + std::to_string(i) + "): why");
+    const std::string text = ImportSummaryText(o, 10);
+    EXPECT_NE(text.find("\r\n事件 (u9): why"), std::string::npos);
+    EXPECT_EQ(text.find("(u10)"), std::string::npos);
+    EXPECT_NE(text.find("\r\n... 另有 2 个被拒绝"), std::string::npos) << text;
 }
 
 class Counter : public RecordsListener {

@@ -209,6 +209,43 @@ TEST_F(SyncPageTest, ARefusedAddressIsNotStored) {
     EXPECT_TRUE(LoadAccount(profile_).url.empty());
 }
 
+TEST_F(SyncPageTest, ACalendarFileBecomesRemindersFromTheReminderList) {
+    // Calendar files are UTF-8.
+    const std::string ics =
+        u8"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+        "BEGIN:VEVENT\r\nUID:file-1\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20350102T083000\r\n"
+        u8"RRULE:FREQ=WEEKLY;BYDAY=TU\r\nSUMMARY:每周二开会\r\nEND:VEVENT\r\n"
+        u8"BEGIN:VEVENT\r\nUID:file-2\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:没有开始\r\nEND:VEVENT\r\n"
+        u8"END:VCALENDAR\r\n";
+    db_.dir().Write("in.ics", ics);
+    db_.dir().Write("bad.ics", "not a calendar");
+    prompts_.files = {WideFromUtf8(db_.dir().File("in.ics")), WideFromUtf8(db_.dir().File("in.ics")),
+                      WideFromUtf8(db_.dir().File("bad.ics"))};
+    HWND main = MakeMain();
+    int rowsAfter = -1;
+    ModalDriver driver(Wide("计划提醒设置"), [&](HWND dialog) {
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, IDC_REMLIST_IMPORT)));
+        Click(dialog, IDC_REMLIST_ALL);
+        for (int i = 0; i < 3; ++i) Click(dialog, IDC_REMLIST_IMPORT);
+        rowsAfter = static_cast<int>(SendDlgItemMessageW(dialog, IDC_REMLIST_LIST, LVM_GETITEMCOUNT, 0, 0));
+        SendMessageW(dialog, WM_CLOSE, 0, 0);
+    }, 10000);
+    SendMessageW(main, WM_COMMAND, ID_TRAY_REMINDERS, 0);
+    ASSERT_TRUE(driver.Ran());
+    ASSERT_EQ(prompts_.asked.size(), 3u);
+    EXPECT_EQ(prompts_.asked[0].title, "导入日历文件");
+    EXPECT_EQ(prompts_.asked[0].text,
+              "导入了 1 个提醒, 跳过 0 个 (本机已有相同 UID 的提醒), 拒绝 1 个\r\n没有开始 (file-2): the event has no start (DTSTART)");
+    // The same file again: the event is there already.
+    EXPECT_EQ(prompts_.asked[1].text.find("导入了 0 个提醒, 跳过 1 个"), 0u) << prompts_.asked[1].text;
+    EXPECT_EQ(prompts_.asked[2].text.find("日历文件没有导入: "), 0u) << prompts_.asked[2].text;
+    EXPECT_EQ(rowsAfter, 1);
+    SqlTable t;
+    ASSERT_TRUE(QueryTable("SELECT r_freq,r_week FROM reminder WHERE r_uid='file-1'", {}, &t));
+    ASSERT_EQ(t.rows(), 1);
+    EXPECT_EQ(t.Text(0, 0) + " " + t.Text(0, 1), "3 0010000");
+}
+
 // Against the server the script started: a wrong password said as such, then a sync that
 // sends ours and takes the server's, which the grid then shows.
 TEST_F(SyncPageTest, LiveServerSyncShowsTheServersReminderInTheGrid) {
