@@ -152,8 +152,11 @@ public:
         }
         deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(timeouts_.totalSeconds);
         std::string url = request.url;
+        const std::string origin = UrlOrigin(request.url);
         for (int hop = 0; hop <= kMaxRedirects; ++hop) {
             reset_ = false;
+            // The password goes to the server it was given for only, not where a redirect points.
+            withCredentials_ = UrlOrigin(url) == origin;
             if (!Exchange(request, url, response, failure, error)) {
                 // A connection the server had closed (after its 401, or idle) is made again once;
                 // our writes are conditional, so one sent twice changes nothing twice.
@@ -283,7 +286,7 @@ private:
         for (;;) {
             void* body = request.body.empty() ? WINHTTP_NO_REQUEST_DATA : const_cast<char*>(request.body.data());
             const DWORD size = static_cast<DWORD>(request.body.size());
-            if (scheme_ && !credentialsSet) {
+            if (scheme_ && !credentialsSet && withCredentials_) {
                 // The scheme the server asked for before goes with the first try.
                 credentialsSet = api.setCredentials(handle.get(), WINHTTP_AUTH_TARGET_SERVER, scheme_,
                                                     WideFromUtf8(credentials_.user).c_str(),
@@ -305,7 +308,8 @@ private:
                 return Fail(failure, error, HttpFailure::kBadAnswer, Words("read the status of", url, GetLastError()));
             }
             response->status = static_cast<int>(status);
-            if (status == 401 && !triedCredentials && !credentials_.user.empty() && OfferCredentials(handle.get())) {
+            if (status == 401 && !triedCredentials && withCredentials_ && !credentials_.user.empty() &&
+                OfferCredentials(handle.get())) {
                 triedCredentials = true;
                 std::string ignored;
                 if (!ReadBody(handle.get(), &ignored, url, failure, error)) return false;
@@ -416,6 +420,7 @@ private:
     std::chrono::steady_clock::time_point deadline_;
     DWORD scheme_ = 0;    // the authentication scheme the server took
     bool reset_ = false;  // the last exchange ended on a closed connection
+    bool withCredentials_ = true;
 };
 
 }  // namespace
