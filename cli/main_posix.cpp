@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) options.holidayFile = exe.parent_path() / "holidays.txt";
     options.transport = [](const rilo::HttpCredentials& credentials, long seconds) {
-        rilo::CurlTimeouts timeouts;
+        rilo::HttpTimeouts timeouts;
         timeouts.connectSeconds = seconds;
         timeouts.stallSeconds = seconds;
         return rilo::MakeCurlTransport(credentials, timeouts);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/Rilocal.h"
+#include "sync/WinHttpTransport_win.h"
 
 namespace {
 
@@ -115,6 +116,13 @@ int wmain(int argc, wchar_t** argv) {
     if (length > 0 && length < MAX_PATH) {
         options.holidayFile = std::filesystem::path(exe).parent_path() / L"holidays.txt";
     }
+
+    options.transport = [](const rilo::HttpCredentials& credentials, long seconds) {
+        rilo::HttpTimeouts timeouts;
+        timeouts.connectSeconds = seconds;
+        timeouts.stallSeconds = seconds;
+        return rilo::MakeWinHttpTransport(credentials, timeouts);
+    };
 
     const rilo::CliResult result = rilo::RunRilocal(args, options);
     Write(STD_ERROR_HANDLE, result.err);

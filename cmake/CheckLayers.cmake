@@ -22,8 +22,8 @@ set(_win_rank
     render 2
     widgets 3
     monthview 4
-    festivals 5 reminders 5 notes 5 lookup 5 timeservices 5
-    shell 6)
+    festivals 5 reminders 5 notes 5 lookup 5 timeservices 5 sync 5
+    shell 6 cli 6)
 
 function(rank_of table folder out)
     list(FIND ${table} "${folder}" at)

@@ -134,6 +134,7 @@ BOOL CReminderListDialog::OnInitDialog() {
     list_.Attach(Item(IDC_REMLIST_LIST));
     AddNotifyRoute([this](const NMHDR* header, LRESULT* result) { return OnListNotify(header, result); });
     SetRadioIndex(Hwnd(), IDC_REMLIST_ALL, IDC_REMLIST_TODAY, kListToday);
+    ShowWindow(Item(IDC_REMLIST_IMPORT), importer_ ? SW_SHOWNA : SW_HIDE);
     FillReminderList();
     return TRUE;
 }
@@ -249,13 +250,20 @@ bool CReminderListDialog::OnCommand(int id, int code, HWND control) {
     case IDC_REMLIST_DELETE:
         if (code == BN_CLICKED) Delete();
         return true;
+    case IDC_REMLIST_IMPORT:
+        if (code == BN_CLICKED && importer_) {
+            importer_(Hwnd());
+            FillReminderList();
+        }
+        return true;
     default:
         return CDialog::OnCommand(id, code, control);
     }
 }
 
-void ShowReminderList(HWND owner) {
+void ShowReminderList(HWND owner, CReminderListDialog::Importer importer) {
     CReminderListDialog dialog(owner);
+    dialog.SetImporter(std::move(importer));
     dialog.DoModal();
 }
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ class CReminderListDialog : public CDialog {
 public:
     // Every add, change and delete reaches the calendar views through the store, at once.
     explicit CReminderListDialog(HWND owner = nullptr);
+    // "导入日历文件...": what the button does with this dialog as owner; without it the button
+    // is not shown.
+    using Importer = std::function<void(HWND owner)>;
+    void SetImporter(Importer importer) { importer_ = std::move(importer); }
 
     // Empties and refills the list for the chosen period; false when the table could not be
     // read (the user has been told).
@@ -75,9 +80,10 @@ private:
     bool OnListNotify(const NMHDR* header, LRESULT* result);
 
     CReminderRows list_;
+    Importer importer_;
 };
 
 // Runs the list modally.
-void ShowReminderList(HWND owner);
+void ShowReminderList(HWND owner, CReminderListDialog::Importer importer = nullptr);
 
 }  // namespace rilo

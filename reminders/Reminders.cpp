@@ -99,9 +99,20 @@ void CopyIntoSummary(const ReminderRecord& r, ReminderSummary* s) {
 const char* const ReminderClassNames[kReminderClassCount] = {"办公", "约会", "假日", "会议",
                                                              "周年", "生日", "其它"};
 
+namespace {
+thread_local RecordCollection<ReminderSummary>* t_threadReminders = nullptr;
+}  // namespace
+
 RecordCollection<ReminderSummary>& Reminders() {
     static RecordCollection<ReminderSummary> reminders;
-    return reminders;
+    return t_threadReminders ? *t_threadReminders : reminders;
+}
+
+ThreadRemindersScope::ThreadRemindersScope() : previous_(t_threadReminders) { t_threadReminders = &own_; }
+
+ThreadRemindersScope::~ThreadRemindersScope() {
+    own_.Clear();
+    t_threadReminders = previous_;
 }
 
 int LoadReminders() {

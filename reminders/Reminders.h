@@ -88,6 +88,19 @@ struct ReminderSummary {
 
 // The reminders of the run, keyed by r_id.
 RecordCollection<ReminderSummary>& Reminders();
+// While it lives, Reminders() on this thread is a collection of its own (the background sync's,
+// beside its own connection: ThreadDatabaseScope).
+class ThreadRemindersScope {
+public:
+    ThreadRemindersScope();
+    ~ThreadRemindersScope();
+    ThreadRemindersScope(const ThreadRemindersScope&) = delete;
+    ThreadRemindersScope& operator=(const ThreadRemindersScope&) = delete;
+
+private:
+    RecordCollection<ReminderSummary> own_;
+    RecordCollection<ReminderSummary>* previous_;
+};
 
 // Empties the collection and fills it from the table; a failed query leaves it empty. Returns 1.
 int LoadReminders();

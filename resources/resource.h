@@ -349,3 +349,18 @@
 #define IDC_ALMANAC_TEXT_FIRST          1640    // the rows' texts, 1640 ... 1653
 #define ID_TRAY_ALMANAC                 32850   // 今日黄历: the panel for today
 #define ID_MONTHVIEW_ALMANAC            32851   // the grid's context menu: the panel for the day
+
+// ---- Calendar sync: the settings dialog's "同步" page ------------------------------------
+#define IDC_SETTINGS_TABS               1410    // "常规" and "同步" under the settings dialog
+#define IDD_SYNC_PAGE                   301
+#define IDC_SYNC_URL                    1400
+#define IDC_SYNC_USER                   1401
+#define IDC_SYNC_PASSWORD               1402
+#define IDC_SYNC_CALENDAR               1403
+#define IDC_SYNC_LIST                   1404
+#define IDC_SYNC_ENABLE                 1405
+#define IDC_SYNC_NOW                    1406
+#define IDC_SYNC_RESULT                 1407
+#define IDC_SYNC_CONFLICTS              1408
+#define IDC_SYNC_PASSWORDNOTE           1409
+#define IDC_REMLIST_IMPORT              1411    // "导入日历文件..." of the reminder list

@@ -20,6 +20,7 @@
 #include "store/Database.h"
 #include "store/Settings.h"
 #include "store/Skins.h"
+#include "sync/SyncService_win.h"
 #include "ui/Prompts_win.h"
 #include "ui/WideText_win.h"
 
@@ -94,7 +95,10 @@ bool CCalendarApp::InitInstance() {
     CMainDialog main(host.Hwnd(), ProgramDirectory(), ReadShellAddresses(ProfilePath()));
     host.OnQuitRequest([&main] { main.QuitOnRequest(); });
     MarkStart("main dialog constructed");
+    // The calendar sync keeps its own timer; its first sync waits for the start to be over.
+    CSyncService::Instance().Start(ProfilePath(), Utf8Path(databasePath));
     main.DoModal();
+    CSyncService::Instance().Stop();
     host.OnQuitRequest(nullptr);
     host.DestroyWindowObject();
     return false;

@@ -28,6 +28,7 @@
 #include "shell/Taskbar_win.h"
 #include "store/Settings.h"
 #include "store/Skins.h"
+#include "sync/ImportCommand_win.h"
 #include "timeservices/TimeDateDialog_win.h"
 #include "ui/Dpi_win.h"
 #include "ui/Files_win.h"
@@ -100,7 +101,7 @@ CMainDialog::CMainDialog(HWND parent, std::wstring programDirectory, ShellAddres
     });
     SetOpener(CommandAction::AlmanacToday, [](HWND owner) { ShowTodayAlmanac(owner); });
     SetOpener(CommandAction::TimeDate, [](HWND owner) { ShowTimeDateDialog(owner); });
-    SetOpener(CommandAction::ReminderList, [](HWND owner) { ShowReminderList(owner); });
+    SetOpener(CommandAction::ReminderList, [](HWND owner) { ShowReminderList(owner, ImportCalendarFile); });
 }
 
 CMainDialog::~CMainDialog() = default;

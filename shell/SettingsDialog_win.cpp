@@ -47,8 +47,50 @@ BOOL CSettingsDialog::OnInitDialog() {
     EnableWindow(Item(IDC_SETTINGS_DEFAULTCOLOR), best_ != TaskbarWay::kTrayIcon);
     // Out-of-range stored values show as the nearest choice; they are written back only by "应用".
     Show(ShownSettings(Settings()));
+    MakeSyncPage();
     CentreOnDesktop(Hwnd());
     return TRUE;
+}
+
+void CSettingsDialog::MakeSyncPage() {
+    HWND tabs = Item(IDC_SETTINGS_TABS);
+    if (!tabs) return;
+    const wchar_t* titles[] = {L"常规", L"同步"};
+    for (int i = 0; i < 2; ++i) {
+        TCITEMW item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<wchar_t*>(titles[i]);
+        SendMessageW(tabs, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+    }
+    syncPage_.SetParentWindow(Hwnd());
+    HWND page = syncPage_.CreateModeless();
+    if (!page) return;
+    RECT area{};
+    GetClientRect(tabs, &area);
+    SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    MapWindowPoints(tabs, Hwnd(), reinterpret_cast<POINT*>(&area), 2);
+    SetWindowPos(page, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top, SWP_NOACTIVATE);
+    ShowTab(0);
+}
+
+void CSettingsDialog::ShowTab(int index) {
+    HWND tabs = Item(IDC_SETTINGS_TABS);
+    SendMessageW(tabs, TCM_SETCURSEL, index, 0);
+    for (HWND child = GetWindow(Hwnd(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const int id = GetDlgCtrlID(child);
+        if (child == tabs || child == syncPage_.Hwnd() || id == IDC_SETTINGS_APPLY || id == IDC_SETTINGS_CLOSE) continue;
+        ShowWindow(child, index == 0 ? SW_SHOWNA : SW_HIDE);
+    }
+    if (syncPage_.Hwnd()) ShowWindow(syncPage_.Hwnd(), index == 1 ? SW_SHOWNA : SW_HIDE);
+}
+
+bool CSettingsDialog::OnNotify(const NMHDR* header, LRESULT* result) {
+    if (header->idFrom == IDC_SETTINGS_TABS && header->code == TCN_SELCHANGE) {
+        ShowTab(static_cast<int>(SendMessageW(header->hwndFrom, TCM_GETCURSEL, 0, 0)));
+        *result = 0;
+        return true;
+    }
+    return CDialog::OnNotify(header, result);
 }
 
 void CSettingsDialog::Show(const SettingsRecord& s) {
@@ -77,6 +119,8 @@ void CSettingsDialog::EnableColourButtons() {
 }
 
 bool CSettingsDialog::Apply() {
+    // The account first: a refused one leaves the settings as they are, as a refused setting does.
+    if (syncPage_.Hwnd() && !syncPage_.Apply()) return false;
     const SettingsRecord edited = ReadControls();
     const std::string refusal = ValidateSettings(edited);
     if (!refusal.empty()) {

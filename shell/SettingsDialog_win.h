@@ -8,6 +8,7 @@
 
 #include "shell/TaskbarText.h"
 #include "store/Settings.h"
+#include "sync/SyncPage_win.h"
 #include "ui/ColourButton_win.h"
 #include "ui/Dialog_win.h"
 
@@ -29,16 +30,21 @@ public:
 protected:
     BOOL OnInitDialog() override;
     bool OnCommand(int id, int code, HWND control) override;
+    bool OnNotify(const NMHDR* header, LRESULT* result) override;
     void OnClose() override { EndDialog(IDCANCEL); }
 
 private:
     void Show(const SettingsRecord& settings);
     void EnableColourButtons();
+    // "常规" is the dialog's own controls; "同步" the sync page laid over them.
+    void MakeSyncPage();
+    void ShowTab(int index);
 
     std::wstring executablePath_;
     TaskbarWay inUse_ = TaskbarWay::kTrayIcon;
     TaskbarWay best_ = TaskbarWay::kTrayIcon;
     CColourButton timeColour_, weekColour_, dateColour_;
+    CSyncPage syncPage_;
 };
 
 }  // namespace rilo

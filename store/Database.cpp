@@ -271,10 +271,20 @@ ReadBatch::~ReadBatch() {
     if (began_) db_.Execute("COMMIT");
 }
 
+namespace {
+// A plain pointer per thread: thread-local objects with destructors are not safe in the
+// statically linked Windows program.
+thread_local Database* t_threadDatabase = nullptr;
+}  // namespace
+
 Database& MainDatabase() {
     static Database db;
-    return db;
+    return t_threadDatabase ? *t_threadDatabase : db;
 }
+
+ThreadDatabaseScope::ThreadDatabaseScope(Database& db) : previous_(t_threadDatabase) { t_threadDatabase = &db; }
+
+ThreadDatabaseScope::~ThreadDatabaseScope() { t_threadDatabase = previous_; }
 
 bool OpenDatabase(const std::string& path) { return MainDatabase().Open(path); }
 

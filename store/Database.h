@@ -151,8 +151,21 @@ private:
     bool began_ = false;
 };
 
-// The program's one connection to "RiloCalendar.dll".
+// The program's connection to "RiloCalendar.dll". A thread that works on the file beside the
+// windows' thread (the background calendar sync) makes its own connection the one this
+// returns on that thread for the scope's life, with its own reminder summaries and listeners
+// (ThreadRemindersScope, ThreadRecordsListenersScope).
 Database& MainDatabase();
+class ThreadDatabaseScope {
+public:
+    explicit ThreadDatabaseScope(Database& db);
+    ~ThreadDatabaseScope();
+    ThreadDatabaseScope(const ThreadDatabaseScope&) = delete;
+    ThreadDatabaseScope& operator=(const ThreadDatabaseScope&) = delete;
+
+private:
+    Database* previous_;
+};
 bool OpenDatabase(const std::string& path);
 void CloseDatabase();
 int ExecuteStatement(const std::string& sql, const SqlParams& params = {});

@@ -2,6 +2,8 @@
 // so no dialog refreshes other windows by hand.
 #pragma once
 
+#include "store/Listeners.h"
+
 namespace rilo {
 
 enum class RecordKind { Reminders, Festivals, Notes, Cities };
@@ -18,5 +20,19 @@ void RemoveRecordsListener(RecordsListener* listener);
 // The stores call this after an add, update or delete that changed a row or the collection; a
 // refused write changed neither and announces nothing.
 void RaiseRecordsChanged(RecordKind kind);
+
+// While it lives, this thread's changes are told to listeners of its own (none: the windows
+// of the windows' thread are never called from a worker).
+class ThreadRecordsListenersScope {
+public:
+    ThreadRecordsListenersScope();
+    ~ThreadRecordsListenersScope();
+    ThreadRecordsListenersScope(const ThreadRecordsListenersScope&) = delete;
+    ThreadRecordsListenersScope& operator=(const ThreadRecordsListenersScope&) = delete;
+
+private:
+    ListenerList<RecordsListener> own_;
+    ListenerList<RecordsListener>* previous_;
+};
 
 }  // namespace rilo

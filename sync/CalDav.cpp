@@ -85,6 +85,7 @@ bool CalDavClient::Request(const std::string& method, const std::string& url, co
     ++requests_;
     if (!transport_.Send(request, response, &failure, &error)) {
         failure_ = DavFailure::kTransport;
+        transportFailure_ = failure;
         error_ = std::string(HttpFailureText(failure)) + " (" + method + " " + url + ": " + error + ")";
         return false;
     }

@@ -53,6 +53,8 @@ public:
     DavWrite DeleteObject(const std::string& url, const std::string& etag);
 
     DavFailure failure() const { return failure_; }
+    // With kTransport: why no whole answer came.
+    HttpFailure transportFailure() const { return transportFailure_; }
     const std::string& error() const { return error_; }
     int requests() const { return requests_; }
 
@@ -65,6 +67,7 @@ private:
 
     HttpTransport& transport_;
     DavFailure failure_ = DavFailure::kNone;
+    HttpFailure transportFailure_ = HttpFailure::kNone;
     std::string error_;
     int requests_ = 0;
 };

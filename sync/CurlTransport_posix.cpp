@@ -82,7 +82,7 @@ HttpFailure FailureOf(CURLcode code) {
 
 class CurlTransport : public HttpTransport {
 public:
-    CurlTransport(const HttpCredentials& credentials, const CurlTimeouts& timeouts)
+    CurlTransport(const HttpCredentials& credentials, const HttpTimeouts& timeouts)
         : credentials_(credentials), timeouts_(timeouts) {
         static std::once_flag once;
         std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -116,7 +116,7 @@ public:
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
         // A redirected PROPFIND or REPORT stays what it was.
         curl_easy_setopt(curl, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
         if (!credentials_.user.empty()) {
@@ -158,12 +158,12 @@ public:
 
 private:
     HttpCredentials credentials_;
-    CurlTimeouts timeouts_;
+    HttpTimeouts timeouts_;
 };
 
 }  // namespace
 
-std::unique_ptr<HttpTransport> MakeCurlTransport(const HttpCredentials& credentials, const CurlTimeouts& timeouts) {
+std::unique_ptr<HttpTransport> MakeCurlTransport(const HttpCredentials& credentials, const HttpTimeouts& timeouts) {
     return std::make_unique<CurlTransport>(credentials, timeouts);
 }
 

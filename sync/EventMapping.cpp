@@ -411,6 +411,9 @@ TimeValue UntilOf(const icalrecurrencetype& rule, icaltimezone* zone) {
 }
 
 void ReadEvent(icalcomponent* calendar, icalcomponent* event, bool exceptions, TimeValue now, EventReading* out) {
+    // A refused event is named by its subject too.
+    const std::string subject = TruncateGbk(Utf8ToGbk(Text(icalcomponent_get_summary(event))), kReminderSubjectBytes);
+    out->record.subject = subject;
     icalproperty* dtstart = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
     if (!dtstart) {
         out->refusal = "the event has no start (DTSTART)";
@@ -433,7 +436,7 @@ void ReadEvent(icalcomponent* calendar, icalcomponent* event, bool exceptions, T
     ReminderRecord& r = out->record;
     r = NewReminderDefaults(now);
     r.weekdays = {};
-    r.subject = TruncateGbk(Utf8ToGbk(Text(icalcomponent_get_summary(event))), kReminderSubjectBytes);
+    r.subject = subject;
     r.body = TruncateGbk(Utf8ToGbk(Text(icalcomponent_get_description(event))), kReminderBodyBytes);
     r.category = static_cast<std::uint8_t>(CategoryOf(event));
     out->actions = ActionsOf(event);

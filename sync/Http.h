@@ -2,6 +2,7 @@
 // libcurl in the native build; the program brings its own.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,18 @@ enum class HttpFailure {
     kTimeout,      // no answer, or an answer that stalled, within the time-outs
     kCertificate,  // the server's certificate is not trusted
     kBadAnswer,    // cut off, malformed, too large, or too many redirects
+};
+
+// The largest answer taken; a calendar of that size is not one person's reminders.
+constexpr std::size_t kMaxAnswerBytes = 64u << 20;
+// Redirects followed before a request is given up.
+constexpr int kMaxRedirects = 5;
+
+struct HttpTimeouts {
+    long connectSeconds = 15;
+    // An answer that stalls (no byte either way) for this long is given up.
+    long stallSeconds = 30;
+    long totalSeconds = 300;
 };
 
 struct HttpCredentials {

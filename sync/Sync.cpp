@@ -130,6 +130,7 @@ private:
         outcome_.ok = false;
         if (outcome_.error.empty()) {
             outcome_.failure = client_.failure();
+            outcome_.transportFailure = client_.transportFailure();
             outcome_.error = client_.error();
         }
         Record("failed: " + outcome_.error);
@@ -410,6 +411,30 @@ SyncOutcome SyncReminders(HttpTransport& transport, const SyncAccount& account, 
 std::string SyncSummary(const SyncCounts& c) {
     return "sent " + std::to_string(c.sent) + ", received " + std::to_string(c.received) + ", deleted " +
            std::to_string(c.deleted) + ", conflicts " + std::to_string(c.conflicts);
+}
+
+std::vector<std::pair<std::int32_t, std::string>> ConflictCopies() {
+    std::vector<std::pair<std::int32_t, std::string>> copies;
+    SqlTable t;
+    if (!QueryTable("SELECT r_id,r_subject FROM reminder ORDER BY r_id", {}, &t)) return copies;
+    const std::string suffix = kConflictCopySuffix;
+    for (int i = 0; i < t.rows(); ++i) {
+        const std::string subject = t.TextField(i, 1, kReminderSubjectBytes);
+        if (subject.size() >= suffix.size() && subject.compare(subject.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            copies.emplace_back(t.As<std::int32_t>(i, 0), subject);
+        }
+    }
+    return copies;
+}
+
+bool ReadLastSync(TimeValue* when, std::string* result) {
+    *when = 0;
+    result->clear();
+    SqlTable t;
+    if (!QueryTable("SELECT a_lastsync,a_result FROM syncaccount", {}, &t) || t.rows() == 0) return false;
+    *when = t.Int64(0, 0);
+    *result = t.Text(0, 1);
+    return true;
 }
 
 bool ImportCalendar(const std::string& text, TimeValue now, ImportOutcome* outcome, std::string* error) {

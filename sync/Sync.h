@@ -34,7 +34,8 @@ struct SyncCounts {
 
 struct SyncOutcome {
     bool ok = false;
-    DavFailure failure = DavFailure::kNone;
+    DavFailure failure = DavFailure::kNone;  // kNone with !ok: this machine's database failed
+    HttpFailure transportFailure = HttpFailure::kNone;  // with kTransport
     std::string error;  // UTF-8
     SyncCounts counts;
     std::string calendarUrl;
@@ -51,6 +52,13 @@ SyncOutcome SyncReminders(HttpTransport& transport, const SyncAccount& account, 
 
 // "sent N, received N, deleted N, conflicts N"
 std::string SyncSummary(const SyncCounts& counts);
+
+// The reminders kept as conflict copies: id and GBK subject, in id order.
+std::vector<std::pair<std::int32_t, std::string>> ConflictCopies();
+
+// What the last sync of this database left in it: when it ran (0 when never) and its result,
+// "ok: " with the summary or "failed: " with the reason (UTF-8).
+bool ReadLastSync(TimeValue* when, std::string* result);
 
 struct ImportOutcome {
     int imported = 0;

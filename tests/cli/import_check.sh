@@ -47,11 +47,10 @@ done
 [ "$(rows)" = "$before" ]; check "bad input changed nothing" $?
 [ ! -e "$tmp/none.dll" ]; check "a missing database is not made" $?
 
-if [ "$#" -gt 0 ]; then
-    printf 'x\n' >"$tmp/pw"
-    "${RUN[@]}" --db "$db" sync --url http://127.0.0.1:9/ --user u --password-file "$tmp/pw" >"$tmp/out" 2>"$tmp/err"; rc=$?
-    [ "$rc" -eq 2 ] && grep -q 'no network transport' "$tmp/err"; check "the Windows rilocal refuses sync in words (got $rc)" $?
-fi
+printf 'x\n' >"$tmp/pw"
+"${RUN[@]}" --db "$db" sync --url http://127.0.0.1:9/ --user u --password-file "$tmp/pw" >"$tmp/out" 2>"$tmp/err"; rc=$?
+[ "$rc" -eq 1 ] && grep -q 'no network' "$tmp/err"; check "a sync with no server there fails in words (got $rc: $(cat "$tmp/err"))" $?
+[ "$(rows)" = "$before" ]; check "the failed sync changed no reminder" $?
 
 echo "$passes passed, $fails failed"
 [ "$fails" -eq 0 ]

@@ -2,8 +2,9 @@
 line): it finds one calendar like a real one and then answers the calendar's requests as MODE
 says.
 
-usage: fake_dav.py MODE   (401, 500, cut, slow, garbage, 412)
+usage: fake_dav.py MODE   (401, 500, cut, slow, garbage, 412, moved)
 """
+import base64
 import re
 import sys
 import time
@@ -40,6 +41,14 @@ class Handler(BaseHTTPRequestHandler):
 
     def handle_any(self):
         request = self.body()
+        if MODE == "moved":
+            # Every request with the password only, and the service moved from /old/ (308).
+            if self.headers.get("Authorization") != "Basic " + base64.b64encode(b"alice:secret").decode():
+                return self.answer(401, "who", [("WWW-Authenticate", 'Basic realm="fake"')])
+            if self.path.startswith("/old/"):
+                return self.answer(308, "", [("Location", self.path[4:])])
+            if self.command == "PUT":
+                return self.answer(201, "", [("ETag", '"e2"')])
         if MODE == "401":
             return self.answer(401, "no", [("WWW-Authenticate", 'Basic realm="fake"')])
         if self.command == "PROPFIND" and self.path == "/":

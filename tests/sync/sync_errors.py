@@ -36,6 +36,8 @@ def main():
         ("cut", 1, "cut off", "sent 0, received 0, deleted 0, conflicts 0"),
         ("slow", 1, "did not answer in time", "sent 0, received 0, deleted 0, conflicts 0"),
         ("412", 0, "", "sent 0, received 1, deleted 0, conflicts 0"),
+        # Moved elsewhere on the same server, with Basic authentication: followed, method kept.
+        ("moved", 0, "", "sent 1, received 0, deleted 0, conflicts 0"),
     ]
     for mode, code, words, summary in cases:
         db_path = os.path.join(work, "db-%s.dll" % mode)
@@ -49,7 +51,8 @@ def main():
         try:
             port = int(server.stdout.readline())
             started = time.time()
-            done = subprocess.run(rilocal + ["--db", db_path, "sync", "--url", "http://127.0.0.1:%d/" % port, "--user",
+            start = "/old/" if mode == "moved" else "/"
+            done = subprocess.run(rilocal + ["--db", db_path, "sync", "--url", "http://127.0.0.1:%d%s" % (port, start), "--user",
                                              "alice", "--password-file", password, "--timeout", "2"],
                                   capture_output=True, timeout=60)
             took = time.time() - started
@@ -64,6 +67,9 @@ def main():
         href, etag, subject = db.execute("SELECT r_href, r_etag, r_subject FROM reminder").fetchone()
         if code:
             check("%s: the reminder is left unsynced" % mode, href is None and etag is None, (href, etag))
+        elif mode == "moved":
+            check("moved: the reminder went to the new place", href == "/home/cal/" + href.rsplit("/", 1)[-1]
+                  and etag == '"e2"', (href, etag))
         else:
             check("%s: the server's event is taken" % mode, href and etag == '"e1"' and subject == "already there",
                   (href, etag, subject))

@@ -1,0 +1,78 @@
+"""The settings dialog's "同步" page under Wine against a real Radicale on loopback: an event
+made on the server with an independent client (python3-caldav) before, the program's window
+test (SyncPageTest.LiveServer...) syncing from the page, then the reminder made in the program
+read back from the server; the page and the grid saved as screenshots.
+
+usage: sync_page_wine.py WORK_DIR SHOTS_DIR WINE_RUN RILO_WINTESTS
+"""
+import datetime
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import davserver  # noqa: E402
+
+try:
+    import caldav
+    import icalendar
+except ImportError as error:
+    sys.exit("sync_page_wine: /usr/bin/python3 lacks python3-caldav or python3-icalendar: %s" % error)
+
+CST = datetime.timezone(datetime.timedelta(hours=8))
+SUBJECT = "服务器上做的提醒"
+
+
+def main():
+    work, shots, wine_run, wintests = sys.argv[1:5]
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    os.makedirs(shots, exist_ok=True)
+    now = datetime.datetime.now(CST)
+    # A day of the month the grid shows when the test starts: tomorrow, or today late.
+    tomorrow = now + datetime.timedelta(days=1)
+    when = tomorrow.replace(hour=9, minute=0, second=0, microsecond=0) if tomorrow.month == now.month \
+        else now.replace(hour=23, minute=59, second=0, microsecond=0)
+    server = davserver.Server("radicale", os.path.join(work, "server"))
+    server.start()
+    try:
+        client = caldav.DAVClient(url=server.url, username=server.user, password=server.password)
+        calendar = client.principal().make_calendar(name="RiloCalendar")
+        calendar.save_event("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//phone//EN\r\nBEGIN:VEVENT\r\n"
+                            "UID:page-test-1\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:%s\r\nSUMMARY:%s\r\n"
+                            "END:VEVENT\r\nEND:VCALENDAR\r\n" % (when.strftime("%Y%m%dT%H%M%S"), SUBJECT))
+        env = dict(os.environ, RILO_SYNC_URL=server.url, RILO_SYNC_USER=server.user,
+                   RILO_SYNC_PASSWORD=server.password, RILO_SYNC_DAY=when.strftime("%Y-%m-%d"),
+                   RILO_SYNC_SUBJECT=SUBJECT, RILO_SYNC_SHOTS=shots)
+        done = subprocess.run([wine_run, wintests, "--gtest_filter=SyncPageTest.LiveServer*", "--gtest_brief=0"],
+                              env=env, capture_output=True, timeout=240)
+        out = done.stdout.decode(errors="replace")
+        print(out[-4000:])
+        print(done.stderr.decode(errors="replace")[-2000:])
+        fails = []
+        if done.returncode != 0 or "[  PASSED  ] 1 test" not in out:
+            fails.append("the window test (exit %d)" % done.returncode)
+        found = {}
+        for event in calendar.events():
+            for component in icalendar.Calendar.from_ical(event.data).walk("VEVENT"):
+                found[str(component["SUMMARY"])] = component
+        if "本机做的提醒" not in found:
+            fails.append("the reminder made in the program is on the server: %s" % sorted(found))
+        for name in ("sync_page", "sync_grid"):
+            bmp = os.path.join(shots, name + ".bmp")
+            if os.path.exists(bmp):
+                subprocess.run(["convert", bmp, os.path.join(shots, name + ".png")], check=False)
+                os.remove(bmp)
+            else:
+                fails.append("no screenshot %s" % name)
+    finally:
+        server.stop()
+    for f in fails:
+        print("FAIL: " + f)
+    print("%d failures" % len(fails))
+    return 1 if fails else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
