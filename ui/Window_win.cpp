@@ -175,6 +175,15 @@ LRESULT CALLBACK CSubclass::SubclassProc(HWND hwnd, UINT message, WPARAM wParam,
     return result;
 }
 
+RECT MonitorAreaOf(const RECT& place) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &monitor)) return monitor.rcMonitor;
+    RECT desktop{};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    return desktop;
+}
+
 HWND WheelTarget(HWND focus, POINT screen) {
     HWND under = WindowFromPoint(screen);
     if (under == nullptr || GetWindowThreadProcessId(under, nullptr) != GetCurrentThreadId()) return focus;

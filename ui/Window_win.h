@@ -76,6 +76,11 @@ private:
 // when it belongs to this thread, else `focus`.
 HWND WheelTarget(HWND focus, POINT screen);
 
+// The rectangle of the monitor that holds most of `place` (screen coordinates), or of the monitor
+// nearest it when it is on none: where a stored place is pulled back onto. The primary monitor's
+// when the system cannot say.
+RECT MonitorAreaOf(const RECT& place);
+
 // The module that holds the program's resources.
 HINSTANCE ResourceModule();
 

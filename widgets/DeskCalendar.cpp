@@ -198,8 +198,8 @@ bool StepDeskDay(DeskCalendarView& view, int days) {
 DeskPoint ClampDeskPosition(int left, int top, int desktopLeft, int desktopTop, int desktopRight, int desktopBottom) {
     if (left > desktopRight) left = desktopLeft;
     if (top > desktopBottom) top = desktopTop;
-    if (left < 0) left = 0;
-    if (top < 0) top = 0;
+    if (left < desktopLeft) left = desktopLeft;
+    if (top < desktopTop) top = desktopTop;
     return {left, top};
 }
 

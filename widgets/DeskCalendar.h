@@ -71,8 +71,8 @@ DeskLinkOutcome ApplyDeskLink(DeskCalendarView& view, const std::string& target)
 // 1900-02-01 ... 2100-12-31. False when the day did not move.
 bool StepDeskDay(DeskCalendarView& view, int days);
 
-// Where a stored top-left lands on a desktop of the given edges: an edge beyond the desktop's
-// right (bottom) edge goes back to its left (top); a negative one becomes 0.
+// Where a stored top-left lands on a monitor of the given edges: an edge beyond the monitor's
+// right (bottom) edge goes back to its left (top), as does one before its left (top) edge.
 struct DeskPoint {
     int x = 0, y = 0;
 };

@@ -85,8 +85,8 @@ bool CDeskCalendarWnd::Create() {
 void CDeskCalendarWnd::RestorePosition() {
     WindowPositionFields fields;
     if (!ReadProfilePosition(environment_.profilePath, kProfileDeskPos, &fields)) return;  // stays at (0, 0)
-    RECT desktop{};
-    ::GetWindowRect(::GetDesktopWindow(), &desktop);
+    // The monitor it was on, which need not be the primary one; the nearest when it is gone.
+    const RECT desktop = MonitorAreaOf({fields.left, fields.top, fields.left + 100, fields.top + 50});
     const DeskPoint at =
         ClampDeskPosition(fields.left, fields.top, desktop.left, desktop.top, desktop.right, desktop.bottom);
     WINDOWPLACEMENT placement{};

@@ -128,11 +128,12 @@ std::vector<SkinMenuEntry> SkinMenuEntries(std::int32_t currentSkinId) {
     return entries;
 }
 
-ClockPoint ClampClockPosition(int left, int top, int width, int height, int desktopRight, int desktopBottom) {
+ClockPoint ClampClockPosition(int left, int top, int width, int height, int desktopLeft, int desktopTop,
+                              int desktopRight, int desktopBottom) {
     if (left > desktopRight - 5) left = desktopRight - width - 5;
     if (top > desktopBottom - 5) top = desktopBottom - height - 5;
-    if (left < 0) left = 0;
-    if (top < 0) top = 0;
+    if (left < desktopLeft) left = desktopLeft;
+    if (top < desktopTop) top = desktopTop;
     return {left, top};
 }
 

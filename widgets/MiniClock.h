@@ -123,8 +123,10 @@ struct SkinMenuEntry {
 // The "更换皮肤" entries: every skin of the list in position order.
 std::vector<SkinMenuEntry> SkinMenuEntries(std::int32_t currentSkinId);
 
-// Pulls a stored top-left back onto a desktop of desktopRight x desktopBottom: an edge beyond
-// 5 pixels short of the desktop's edge is put 5 pixels inside it, a negative one becomes 0.
-ClockPoint ClampClockPosition(int left, int top, int width, int height, int desktopRight, int desktopBottom);
+// Pulls a stored top-left back onto a monitor of the given edges: an edge beyond 5 pixels short of
+// the monitor's right (bottom) edge is put 5 pixels inside it, one before its left (top) edge onto
+// that edge.
+ClockPoint ClampClockPosition(int left, int top, int width, int height, int desktopLeft, int desktopTop,
+                              int desktopRight, int desktopBottom);
 
 }  // namespace rilo

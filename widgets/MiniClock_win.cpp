@@ -252,14 +252,14 @@ void CMiniClockWnd::ChangeSkin(int position) {
     faceSize_ = BitmapSize(face_);
     hasDigitBox_ = false;
     digitBox_ = {0, 0};
-    // A wider face near the desktop's right edge is moved back to stay whole on the desktop.
-    RECT window{}, desktop{};
+    // A wider face near its monitor's right edge is moved back to stay whole on that monitor.
+    RECT window{};
     ::GetWindowRect(Hwnd(), &window);
-    ::GetWindowRect(::GetDesktopWindow(), &desktop);
+    const RECT desktop = MonitorAreaOf(window);
     const SIZE size = ScaleSize(faceSize_, dpi_);
     const int left = window.left + size.cx > desktop.right ? desktop.right - size.cx - 5 : window.left;
     const int top = window.top + size.cy > desktop.bottom ? desktop.bottom - size.cy - 5 : window.top;
-    ::SetWindowPos(Hwnd(), nullptr, std::max(0, left), std::max(0, top), size.cx, size.cy,
+    ::SetWindowPos(Hwnd(), nullptr, std::max<int>(desktop.left, left), std::max<int>(desktop.top, top), size.cx, size.cy,
                    SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
     {
         WindowDC dc(Hwnd());
@@ -335,7 +335,10 @@ void CMiniClockWnd::RestorePosition() {
         fields.top = 0;
     }
     const SIZE size = ScaleSize(faceSize_, dpi_);
-    const ClockPoint at = ClampClockPosition(fields.left, fields.top, size.cx, size.cy, desktop.right, desktop.bottom);
+    // The monitor it was on, which need not be the primary one; the nearest when it is gone.
+    const RECT area = MonitorAreaOf({fields.left, fields.top, fields.left + size.cx, fields.top + size.cy});
+    const ClockPoint at =
+        ClampClockPosition(fields.left, fields.top, size.cx, size.cy, area.left, area.top, area.right, area.bottom);
     // Only the normal rectangle is restored: the stored show command must not show the clock
     // before the main window decides to.
     WINDOWPLACEMENT placement{};

@@ -206,6 +206,13 @@ TEST(DeskCalendarPlacement, SkinsGradientAndStoredPosition) {
     const DeskPoint negative = ClampDeskPosition(-20, -5, 0, 0, 1280, 1024);
     EXPECT_EQ(negative.x, 0);
     EXPECT_EQ(negative.y, 0);
+    // A monitor left of the primary one keeps its negative places; before its edge is onto it.
+    const DeskPoint left = ClampDeskPosition(-1500, 300, -1920, 0, 0, 1080);
+    EXPECT_EQ(left.x, -1500);
+    EXPECT_EQ(left.y, 300);
+    const DeskPoint beforeLeft = ClampDeskPosition(-2000, -4, -1920, 0, 0, 1080);
+    EXPECT_EQ(beforeLeft.x, -1920);
+    EXPECT_EQ(beforeLeft.y, 0);
 }
 
 }  // namespace

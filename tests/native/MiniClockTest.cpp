@@ -225,9 +225,12 @@ TEST(MiniClockPlacement, StoredPositionIsPulledOntoTheDesktop) {
         {-10, -3, 0, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ClampClockPosition(c.left, c.top, 200, 200, 1280, 1024), (ClockPoint{c.wantLeft, c.wantTop}))
+        EXPECT_EQ(ClampClockPosition(c.left, c.top, 200, 200, 0, 0, 1280, 1024), (ClockPoint{c.wantLeft, c.wantTop}))
             << c.left << "," << c.top;
     }
+    // A monitor left of the primary one: its negative places are its own, kept.
+    EXPECT_EQ(ClampClockPosition(-1500, 40, 200, 200, -1920, 0, 0, 1080), (ClockPoint{-1500, 40}));
+    EXPECT_EQ(ClampClockPosition(-2000, -8, 200, 200, -1920, 0, 0, 1080), (ClockPoint{-1920, 0}));
 }
 
 }  // namespace
