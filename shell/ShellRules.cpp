@@ -77,7 +77,7 @@ std::wstring AutostartCommand(const std::wstring& executablePath) { return L"\""
 
 std::vector<int> CommandsWithoutAddress(const ShellAddresses& addresses) {
     std::vector<int> commands;
-    if (addresses.homePage.empty()) commands.insert(commands.end(), {ID_TRAY_HOMEPAGE, ID_TRAY_SPONSOR, ID_MENU_SUPPORT});
+    if (addresses.homePage.empty()) commands = {ID_TRAY_HOMEPAGE, ID_TRAY_SPONSOR, ID_MENU_SUPPORT};
     if (addresses.feedbackMail.empty()) commands.push_back(ID_TRAY_FEEDBACK);
     return commands;
 }
