@@ -138,6 +138,10 @@ void CNoteDialog::OnDpiChanged(UINT dpi, LPARAM suggested) {
     dpi_ = dpi;
     MakeFonts();
     for (CIconButton* b : {&hide_, &delete_, &roll_, &editSave_}) b->SetDpi(dpi_);
+    // The body lays its text out at the screen's DPI; on a monitor of another one it is zoomed
+    // to stay as large to the eye (zoom 0/0 is none). The stored text keeps its sizes.
+    const UINT screen = ScreenDpi();
+    SendMessageW(Item(IDC_NOTE_BODY), EM_SETZOOM, dpi_ == screen ? 0 : dpi_, dpi_ == screen ? 0 : screen);
     TakeSuggestedRect(Hwnd(), suggested);
     Layout();
     InvalidateRect(Hwnd(), nullptr, TRUE);

@@ -82,6 +82,8 @@ std::vector<Stop> TabStops(HWND dialog, std::vector<int>* unreached) {
         RECT r{};
         GetWindowRect(c, &r);
         MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+        // A tab control is worked at its strip of tabs, which TCS_BOTTOM puts at its bottom edge.
+        if (ClassOf(c) == L"SysTabControl32" && (style & TCS_BOTTOM)) r.top = r.bottom - 1;
         stops.push_back({GetDlgCtrlID(c), r});
     }
     return stops;
@@ -116,6 +118,7 @@ TEST(DialogKeyboard, EveryControlIsReachedByTabInReadingOrder) {
         {IDD_CITYTIME, "city time", false},
         {IDD_CITY_ADD, "city add", false},
         {IDD_HISTORY, "history", false},
+        {IDD_SYNC_PAGE, "sync page", true},
     };
     // Within this many pixels of each other two tops stand on one row.
     constexpr int kRow = 8;

@@ -192,6 +192,15 @@ TEST_F(NoteWindowTest, DpiKeepsTheStoredCornerInPixelsAndTheSizeIn96DpiUnits) {
         RECT button{};
         GetWindowRect(GetDlgItem(note, IDC_NOTE_HIDE), &button);
         EXPECT_EQ(button.right - button.left, Scale(20, dpi));
+        // The body's text keeps its size to the eye: zoomed by the new DPI over the screen's.
+        int numerator = -1, denominator = -1;
+        SendMessageW(GetDlgItem(note, IDC_NOTE_BODY), EM_GETZOOM, reinterpret_cast<WPARAM>(&numerator),
+                     reinterpret_cast<LPARAM>(&denominator));
+        if (dpi == ScreenDpi()) {
+            EXPECT_EQ(numerator, 0);
+        } else {
+            EXPECT_EQ(MulDiv(100, numerator, denominator), MulDiv(100, static_cast<int>(dpi), ScreenDpi()));
+        }
     }
 }
 

@@ -62,9 +62,10 @@ int CountOnScreen(const RECT& r, COLORREF colour) {
 // The notification area's rectangle on the screen.
 RECT NotifyRect(HWND taskbar) { return WindowRect(FindWindowExW(taskbar, nullptr, L"TrayNotifyWnd", nullptr)); }
 
-TEST(TaskbarLunarWindow, DocksByTheNotificationAreaAndFollowsTheTaskbar) {
+// A taskbar of either bitness: the window follows it from outside its process alike.
+void DocksByTheNotificationAreaAndFollows(const wchar_t* standInProgram) {
     standin::Process taskbar;
-    ASSERT_TRUE(taskbar.Start(L"60 noclock"));
+    ASSERT_TRUE(taskbar.Start(L"60 noclock", standInProgram));
     HWND main = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     CTaskbarLunarWindow dock;
     DockedLook look;
@@ -133,6 +134,16 @@ TEST(TaskbarLunarWindow, DocksByTheNotificationAreaAndFollowsTheTaskbar) {
     dock.Undock();
     EXPECT_FALSE(dock.Docked());
     DestroyWindow(main);
+}
+
+TEST(TaskbarLunarWindow, DocksByTheNotificationAreaAndFollowsTheTaskbar) {
+    DocksByTheNotificationAreaAndFollows(standin::kProgram32);
+}
+
+// Windows 11 x64: the taskbar's process is 64-bit (run in the 64-bit prefix).
+TEST(TaskbarLunarWindow, DocksByA64BitTaskbarAndFollowsIt) {
+    if (!standin::OnA64BitSystem()) GTEST_SKIP() << "a 32-bit system has no 64-bit taskbar";
+    DocksByTheNotificationAreaAndFollows(standin::kProgram64);
 }
 
 TEST(TaskbarLunarWindow, NoTaskbarWithANotificationAreaNoWindow) {
