@@ -16,7 +16,7 @@ bool Down(int key) { return GetKeyState(key) < 0; }
 
 POINT CMonthPanel::SelectedDayPoint() const {
     const int cell = CellOfDay(state_.year(), state_.month(), state_.CurrentDay());
-    const GridRect r = Geometry().Cell(cell / 7, cell % 7);
+    const RECT r = CellPixels(cell);
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
