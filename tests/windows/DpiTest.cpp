@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "hook/test/StandInProcess.h"
 #include "monthview/AlmanacDialog_win.h"
 #include "monthview/MonthModel.h"
 #include "resources/resource.h"
 #include "shell/ClockHook_win.h"
 #include "shell/MainDialog_win.h"
+#include "shell/TaskbarLunarWindow_win.h"
 #include "store/Settings.h"
 #include "tests/support/DibCanvas_win.h"
 #include "tests/support/ModalDriver_win.h"
@@ -362,6 +364,37 @@ TEST_F(DpiWindows, TheAlmanacPanelGrowsByTheFactorAndTakesANewDpiWithNoTextCut) 
     });
     dialog.DoModal();
     ASSERT_TRUE(driver.Ran());
+}
+
+// The day's tray icon is the small icon's size at this DPI, and the lunar window docked in a
+// taskbar of this DPI draws its lines in a font of that DPI and keeps them in view.
+TEST_F(DpiWindows, TheDayIconAndTheDockedWindowAreMadeForTheDpi) {
+    HWND main = MakeMain();
+    ICONINFO info{};
+    ASSERT_NE(main_->DayIcon(), nullptr);
+    ASSERT_TRUE(GetIconInfo(main_->DayIcon(), &info));
+    BITMAP colour{};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof colour, &colour);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    EXPECT_EQ(colour.bmWidth, GetSystemMetrics(SM_CXSMICON));
+    EXPECT_EQ(colour.bmWidth, SmallIconPixels(ScreenDpi()));
+
+    standin::Process taskbar;
+    ASSERT_TRUE(taskbar.Start(L"30 noclock"));
+    CTaskbarLunarWindow dock;
+    dock.SetTexts("[农]十一月十一", "2026年12月19日 星期六");
+    ASSERT_TRUE(dock.Dock(taskbar.Taskbar(), main));
+    ASSERT_TRUE(standin::WaitFor([&] { return IsWindowVisible(dock.Hwnd()) != FALSE; }, 5000));
+    const UINT dpi = WindowDpi(taskbar.Taskbar());
+    EXPECT_EQ(FontHeight(dock.Font()), -Scale(12, dpi));
+    RECT window{}, bar{};
+    GetWindowRect(dock.Hwnd(), &window);
+    GetWindowRect(taskbar.Taskbar(), &bar);
+    EXPECT_GE(window.left, bar.left);
+    EXPECT_LE(window.bottom, bar.bottom);
+    EXPECT_GT(window.right - window.left, Scale(12, dpi) * 5) << "the line's glyphs at that size";
+    dock.Undock();
 }
 
 }  // namespace

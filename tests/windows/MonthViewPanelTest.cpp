@@ -945,11 +945,17 @@ TEST_F(MonthViewKeys, AtAnotherDpiEveryWayMeetsTheScaledCells) {
     EXPECT_EQ(Long(grid->accHitTest(inside.x, inside.y, &out), out), 20);
     grid->Release();
 
+    // The menu key's menu is the 11th's, with its almanac; a double click opens the day under it.
     std::vector<int> opened;
     Panel().SetAlmanacOpener([&](int, int, int d) { opened.push_back(d); });
+    g_openMenu = {};
+    SetTimer(nullptr, 0, 50, ReadOpenMenu);
+    SendMessageW(panel, WM_KEYUP, VK_APPS, 1);
+    EXPECT_EQ(g_openMenu.firstId, static_cast<UINT>(ID_MONTHVIEW_ALMANAC));
+    SendMessageW(panel, WM_COMMAND, ID_MONTHVIEW_ALMANAC, 0);
     const POINT click = middle(twentieth);
     SendMessageW(panel, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(click.x, click.y));
-    EXPECT_EQ(opened, std::vector<int>{20}) << "a double click opens the day under it";
+    EXPECT_EQ(opened, (std::vector<int>{11, 20}));
 
     Wheel(-120);
     EXPECT_EQ(Shown().substr(0, 7), "2008-04") << "a wheel notch";
