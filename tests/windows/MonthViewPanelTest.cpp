@@ -955,7 +955,11 @@ TEST_F(MonthViewKeys, AtAnotherDpiEveryWayMeetsTheScaledCells) {
     SendMessageW(panel, WM_COMMAND, ID_MONTHVIEW_ALMANAC, 0);
     const POINT click = middle(twentieth);
     SendMessageW(panel, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(click.x, click.y));
-    EXPECT_EQ(opened, (std::vector<int>{11, 20}));
+    // Enter, which the grid asks the dialog for now that it opens an almanac, opens the day's.
+    MSG enter{panel, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+    EXPECT_TRUE(SendMessageW(panel, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)) & DLGC_WANTMESSAGE);
+    Key(VK_RETURN);
+    EXPECT_EQ(opened, (std::vector<int>{11, 20, 11}));
 
     Wheel(-120);
     EXPECT_EQ(Shown().substr(0, 7), "2008-04") << "a wheel notch";
