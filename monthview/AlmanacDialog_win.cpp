@@ -68,12 +68,17 @@ void CentreOnOwner(HWND window) {
 CAlmanacDialog::CAlmanacDialog(int year, int month, int day, HWND parent)
     : CDialog(IDD_ALMANAC, parent), year_(year), month_(month), day_(day) {
     StepAlmanacDay(0, &year_, &month_, &day_);
-    rowFont_ = PointFont(9, Wide("宋体").c_str());
-    titleFont_ = PointFont(12, Wide("宋体").c_str());
-    numberFont_ = PointFont(15, L"Arial Black", DEFAULT_CHARSET);
+}
+
+void CAlmanacDialog::MakeFonts() {
+    rowFont_ = FontForDpi(9, Wide("宋体").c_str(), dpi_);
+    titleFont_ = FontForDpi(12, Wide("宋体").c_str(), dpi_);
+    numberFont_ = FontForDpi(15, L"Arial Black", dpi_, DEFAULT_CHARSET);
 }
 
 BOOL CAlmanacDialog::OnInitDialog() {
+    dpi_ = WindowDpi(Hwnd());
+    MakeFonts();
     CreateControls();
     ShowDay(year_, month_, day_);
     CentreOnOwner(Hwnd());
@@ -83,27 +88,46 @@ BOOL CAlmanacDialog::OnInitDialog() {
 void CAlmanacDialog::CreateControls() {
     const RECT none{0, 0, 1, 1};
     auto keep = [](HWND) { return true; };
-    auto staticText = [&](int id, DWORD style, HFONT font) {
-        HWND control = CreateChildControl(L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | style, 0, Hwnd(), id,
-                                          none, keep);
-        if (control) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    auto staticText = [&](int id, DWORD style) {
+        CreateChildControl(L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | style, 0, Hwnd(), id, none, keep);
     };
-    staticText(IDC_ALMANAC_NUMBER, SS_CENTER | SS_CENTERIMAGE, numberFont_.get());
-    staticText(IDC_ALMANAC_DATE, SS_LEFT, titleFont_.get());
-    staticText(IDC_ALMANAC_LUNAR, SS_LEFT, rowFont_.get());
+    staticText(IDC_ALMANAC_NUMBER, SS_CENTER | SS_CENTERIMAGE);
+    staticText(IDC_ALMANAC_DATE, SS_LEFT);
+    staticText(IDC_ALMANAC_LUNAR, SS_LEFT);
     for (int i = 0; i < kAlmanacRows; ++i) {
-        staticText(IDC_ALMANAC_NAME_FIRST + i, SS_CENTER, rowFont_.get());
+        staticText(IDC_ALMANAC_NAME_FIRST + i, SS_CENTER);
         SetItemTextGbk(Hwnd(), IDC_ALMANAC_NAME_FIRST + i, kRowNames[i]);
-        staticText(IDC_ALMANAC_TEXT_FIRST + i, SS_LEFT, rowFont_.get());
+        staticText(IDC_ALMANAC_TEXT_FIRST + i, SS_LEFT);
     }
     CIconButton* buttons[] = {&previous_, &today_, &next_};
     for (int i = 0; i < 3; ++i) {
         buttons[i]->Create(Hwnd(), kButtons[i].id, none, kButtons[i].icon, Wide(kButtons[i].text));
-        buttons[i]->SetFont(rowFont_.get());
     }
-    HWND close = CreateChildControl(L"BUTTON", Wide("关闭"), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
-                                    Hwnd(), IDC_ALMANAC_CLOSE, none, keep);
-    if (close) SendMessageW(close, WM_SETFONT, reinterpret_cast<WPARAM>(rowFont_.get()), FALSE);
+    CreateChildControl(L"BUTTON", Wide("关闭"), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, Hwnd(),
+                       IDC_ALMANAC_CLOSE, none, keep);
+    ApplyFonts();
+}
+
+// Every child's font from the current set: the number's, the date's, the rest the rows'.
+void CAlmanacDialog::ApplyFonts() {
+    for (HWND child = GetWindow(Hwnd(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const int id = GetDlgCtrlID(child);
+        HFONT font = id == IDC_ALMANAC_NUMBER ? numberFont_.get()
+                     : id == IDC_ALMANAC_DATE ? titleFont_.get()
+                                              : rowFont_.get();
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    for (CIconButton* b : {&previous_, &today_, &next_}) b->SetFont(rowFont_.get());
+}
+
+void CAlmanacDialog::OnDpiChanged(UINT dpi, LPARAM suggested) {
+    dpi_ = dpi;
+    MakeFonts();
+    ApplyFonts();
+    for (CIconButton* b : {&previous_, &today_, &next_}) b->SetDpi(dpi_);
+    TakeSuggestedRect(Hwnd(), suggested);
+    Layout();  // the size its texts take at the new DPI, kept where the system put it
+    InvalidateRect(Hwnd(), nullptr, TRUE);
 }
 
 void CAlmanacDialog::ShowDay(int year, int month, int day) {
@@ -132,9 +156,9 @@ void CAlmanacDialog::ShowDay(int year, int month, int day) {
     InvalidateRect(Hwnd(), nullptr, TRUE);
 }
 
-int CAlmanacDialog::TextHeight(const std::wstring& text, int width) const {
+int CAlmanacDialog::TextHeight(const std::wstring& text, int width, HFONT font) const {
     HDC dc = GetDC(Hwnd());
-    HGDIOBJ old = SelectObject(dc, rowFont_.get());
+    HGDIOBJ old = SelectObject(dc, font);
     RECT r{0, 0, width, 0};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(dc, old);
@@ -144,38 +168,45 @@ int CAlmanacDialog::TextHeight(const std::wstring& text, int width) const {
 
 void CAlmanacDialog::Layout() {
     const AlmanacPanelSizes& s = kAlmanacSizes;
-    const int tableWidth = s.nameWidth + s.textWidth + 3;  // three grid lines
-    const int left = s.margin;
-    header_ = RECT{left, s.margin, left + tableWidth, s.margin + s.headerHeight};
-    Place(Hwnd(), IDC_ALMANAC_NUMBER, left, header_.top, s.numberWidth, s.headerHeight);
-    const int textLeft = left + s.numberWidth;
-    Place(Hwnd(), IDC_ALMANAC_DATE, textLeft, header_.top + 8, header_.right - textLeft - s.padding, 20);
-    Place(Hwnd(), IDC_ALMANAC_LUNAR, textLeft, header_.top + 30, header_.right - textLeft - s.padding, s.lineHeight);
+    auto S = [this](int v) { return Scale(v, dpi_); };
+    const int tableWidth = S(s.nameWidth) + S(s.textWidth) + 3;  // three grid lines
+    const int left = S(s.margin), padding = S(s.padding);
+    header_ = RECT{left, S(s.margin), left + tableWidth, S(s.margin) + S(s.headerHeight)};
+    Place(Hwnd(), IDC_ALMANAC_NUMBER, left, header_.top, S(s.numberWidth), S(s.headerHeight));
+    const int textLeft = left + S(s.numberWidth);
+    const int textWidth = header_.right - textLeft - padding;
+    // The 12 pt line as tall as its font is at this DPI (font heights do not scale evenly).
+    const int dateTop = static_cast<int>(header_.top) + S(s.dateTop);
+    const int dateHeight =
+        std::max(S(s.dateHeight), TextHeight(WindowText(Item(IDC_ALMANAC_DATE)), textWidth, titleFont_.get()));
+    Place(Hwnd(), IDC_ALMANAC_DATE, textLeft, dateTop, textWidth, dateHeight);
+    Place(Hwnd(), IDC_ALMANAC_LUNAR, textLeft, std::max(static_cast<int>(header_.top) + S(s.lunarTop), dateTop + dateHeight), textWidth,
+          S(s.lineHeight));
 
-    int y = header_.bottom + s.margin / 2;
+    int y = header_.bottom + S(s.margin) / 2;
     table_ = RECT{left, y, left + tableWidth, y};
     ++y;
-    const int innerWidth = s.textWidth - 2 * s.padding;
+    const int innerWidth = S(s.textWidth) - 2 * padding;
     for (int i = 0; i < kAlmanacRows; ++i) {
         const int id = IDC_ALMANAC_TEXT_FIRST + i;
-        int lines = TextHeight(WindowText(Item(id)), innerWidth);
-        lines = std::max(lines, (i == kYiRow || i == kJiRow ? s.activityLines : 1) * s.lineHeight);
-        const int height = lines + 2 * s.padding;
-        Place(Hwnd(), IDC_ALMANAC_NAME_FIRST + i, left + 1, y + s.padding, s.nameWidth, height - 2 * s.padding);
-        Place(Hwnd(), id, left + s.nameWidth + 2 + s.padding, y + s.padding, innerWidth, height - 2 * s.padding);
+        int lines = TextHeight(WindowText(Item(id)), innerWidth, rowFont_.get());
+        lines = std::max(lines, (i == kYiRow || i == kJiRow ? s.activityLines : 1) * S(s.lineHeight));
+        const int height = lines + 2 * padding;
+        Place(Hwnd(), IDC_ALMANAC_NAME_FIRST + i, left + 1, y + padding, S(s.nameWidth), height - 2 * padding);
+        Place(Hwnd(), id, left + S(s.nameWidth) + 2 + padding, y + padding, innerWidth, height - 2 * padding);
         y += height + 1;
     }
     table_.bottom = y;
 
-    const int buttonTop = table_.bottom + s.margin;
+    const int buttonTop = table_.bottom + S(s.margin);
     int x = left;
     for (const PanelButton& b : kButtons) {
-        Place(Hwnd(), b.id, x, buttonTop, s.buttonWidth, s.buttonHeight);
-        x += s.buttonWidth + s.buttonGap;
+        Place(Hwnd(), b.id, x, buttonTop, S(s.buttonWidth), S(s.buttonHeight));
+        x += S(s.buttonWidth) + S(s.buttonGap);
     }
-    Place(Hwnd(), IDC_ALMANAC_CLOSE, table_.right - s.buttonWidth, buttonTop, s.buttonWidth, s.buttonHeight);
+    Place(Hwnd(), IDC_ALMANAC_CLOSE, table_.right - S(s.buttonWidth), buttonTop, S(s.buttonWidth), S(s.buttonHeight));
 
-    RECT frame{0, 0, table_.right + s.margin, buttonTop + s.buttonHeight + s.margin};
+    RECT frame{0, 0, table_.right + S(s.margin), buttonTop + S(s.buttonHeight) + S(s.margin)};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(Hwnd(), GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(Hwnd(), GWL_EXSTYLE)));
     SetWindowPos(Hwnd(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
@@ -193,7 +224,9 @@ void CAlmanacDialog::Paint() {
         RECT text{};
         GetWindowRect(Item(IDC_ALMANAC_TEXT_FIRST + i), &text);
         MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&text), 2);
-        const RECT name{table_.left + 1, text.top - s.padding, table_.left + 1 + s.nameWidth, text.bottom + s.padding};
+        const int padding = Scale(s.padding, dpi_);
+        const RECT name{table_.left + 1, text.top - padding, table_.left + 1 + Scale(s.nameWidth, dpi_),
+                        text.bottom + padding};
         const RECT cell{name.right + 1, name.top, table_.right - 1, name.bottom};
         FillRect(dc, &name, brushes_.Get(kGridHeaderColour));
         FillRect(dc, &cell, brushes_.Get(kGridWhite));
@@ -245,6 +278,10 @@ INT_PTR CAlmanacDialog::OnCtlColor(HDC dc, HWND control, UINT message) {
 INT_PTR CAlmanacDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_PAINT) {
         Paint();
+        return TRUE;
+    }
+    if (message == WM_DPICHANGED) {
+        OnDpiChanged(HIWORD(wParam), lParam);
         return TRUE;
     }
     return CDialog::HandleMessage(message, wParam, lParam);

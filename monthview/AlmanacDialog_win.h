@@ -8,6 +8,7 @@
 
 #include "ui/BrushCache_win.h"
 #include "ui/Dialog_win.h"
+#include "ui/Dpi_win.h"
 #include "ui/Gdi_win.h"
 #include "ui/IconButton_win.h"
 
@@ -16,7 +17,7 @@ namespace rilo {
 // The panel's rows, in the order of the almanac's lines; 交节 shows "无" on a day without a term.
 constexpr int kAlmanacRows = 14;
 
-// Every size of the panel, in pixels at 96 DPI, in one place.
+// Every size of the panel, in 96-DPI units (scaled to the window's DPI), in one place.
 struct AlmanacPanelSizes {
     int margin = 10;
     int headerHeight = 52;   // the blue band with the day's number and its two date lines
@@ -29,6 +30,9 @@ struct AlmanacPanelSizes {
     int buttonWidth = 72;
     int buttonHeight = 24;
     int buttonGap = 8;
+    int dateTop = 8;         // the date lines' tops in the band, and the first one's height
+    int lunarTop = 30;
+    int dateHeight = 20;
 };
 constexpr AlmanacPanelSizes kAlmanacSizes{};
 
@@ -39,6 +43,7 @@ public:
     int Year() const { return year_; }
     int Month() const { return month_; }
     int Day() const { return day_; }
+    UINT Dpi() const { return dpi_; }
     // Shows the day (kept within 1900-01-31 ... 2100-12-31) and lays the panel out for it.
     void ShowDay(int year, int month, int day);
 
@@ -50,12 +55,17 @@ protected:
 
 private:
     void CreateControls();
+    void MakeFonts();
+    void ApplyFonts();
+    void OnDpiChanged(UINT dpi, LPARAM suggested);
     void Layout();
     void Paint();
-    int TextHeight(const std::wstring& text, int width) const;
+    int TextHeight(const std::wstring& text, int width, HFONT font) const;
 
     int year_, month_, day_;
     bool weekend_ = false;
+    UINT dpi_ = kBaseDpi;
+    // Made for the window's DPI.
     FontHandle rowFont_;     // 宋体 9 pt, as the grid's words
     FontHandle titleFont_;   // 宋体 12 pt, the date line
     FontHandle numberFont_;  // Arial Black 15 pt, as the grid's day numbers

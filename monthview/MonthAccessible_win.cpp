@@ -174,9 +174,7 @@ HRESULT CMonthAccessible::accLocation(long* left, long* top, long* width, long* 
         GetClientRect(panel_->Hwnd(), &r);
     } else {
         const MonthViewState& s = panel_->State();
-        const int cell = CellOfDay(s.year(), s.month(), day);
-        const GridRect g = panel_->Geometry().Cell(cell / 7, cell % 7);
-        r = RECT{g.left, g.top, g.right, g.bottom};
+        r = panel_->CellPixels(CellOfDay(s.year(), s.month(), day));
     }
     MapWindowPoints(panel_->Hwnd(), nullptr, reinterpret_cast<POINT*>(&r), 2);
     *left = r.left;
@@ -217,8 +215,7 @@ HRESULT CMonthAccessible::accHitTest(long x, long y, VARIANT* child) {
     RECT client{};
     GetClientRect(panel_->Hwnd(), &client);
     if (!PtInRect(&client, p)) return S_FALSE;
-    const MonthViewState& s = panel_->State();
-    SetLong(child, DayAt(panel_->Geometry(), s.year(), s.month(), p.x, p.y));  // 0: the grid itself
+    SetLong(child, panel_->DayAtPixel(p.x, p.y));  // 0: the grid itself
     return S_OK;
 }
 

@@ -16,7 +16,7 @@ bool Down(int key) { return GetKeyState(key) < 0; }
 
 POINT CMonthPanel::SelectedDayPoint() const {
     const int cell = CellOfDay(state_.year(), state_.month(), state_.CurrentDay());
-    const GridRect r = Geometry().Cell(cell / 7, cell % 7);
+    const RECT r = CellPixels(cell);
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
@@ -65,11 +65,14 @@ bool CMonthPanel::HandleInput(UINT message, WPARAM wParam, LPARAM lParam, INT_PT
         OnWheel(GET_WHEEL_DELTA_WPARAM(wParam), (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) != 0);
         *answer = SetResult(0);
         return true;
-    case WM_GETDLGCODE:
-        // The arrows move the day, not the focus; Enter and Escape stay the dialog's, which
-        // swallows them.
-        *answer = SetResult(DLGC_WANTARROWS);
+    case WM_GETDLGCODE: {
+        // The arrows move the day, not the focus; Enter opens the day's almanac as a double click
+        // does, where the grid opens one; Escape stays the dialog's.
+        const MSG* key = reinterpret_cast<const MSG*>(lParam);
+        const bool enter = almanacOpener_ && key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN;
+        *answer = SetResult(DLGC_WANTARROWS | (enter ? DLGC_WANTMESSAGE : 0));
         return true;
+    }
     case WM_SETFOCUS:
         // The grid keeps the focus itself instead of handing it to the first list.
         NotifyWinEvent(EVENT_OBJECT_FOCUS, Hwnd(), OBJID_CLIENT, state_.CurrentDay());
@@ -129,6 +132,10 @@ bool CMonthPanel::OnKey(WPARAM key) {
     case VK_HOME: state_.MoveToToday(); break;
     case VK_APPS:
         return true;  // the menu comes as the key goes up
+    case VK_RETURN:
+        if (!almanacOpener_) return false;
+        OpenAlmanac(state_.CurrentDay());
+        return true;
     default:
         return false;
     }

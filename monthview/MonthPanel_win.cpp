@@ -82,6 +82,14 @@ MonthGeometry CMonthPanel::Geometry() const {
     return MonthGeometry(Unscale(client.right, dpi_), Unscale(client.bottom, dpi_));
 }
 
+RECT CMonthPanel::CellPixels(int cell) const {
+    return ScaleRect(ToRect(Geometry().Cell(cell / 7, cell % 7)), dpi_);
+}
+
+int CMonthPanel::DayAtPixel(int x, int y) const {
+    return DayAt(Geometry(), state_.year(), state_.month(), Unscale(x, dpi_), Unscale(y, dpi_));
+}
+
 void CMonthPanel::MakeDpiFonts() {
     lineFont_ = FontForDpi(7, Wide("宋体").c_str(), dpi_);
     tipFont_ = FontForDpi(9, Wide("宋体").c_str(), dpi_);
@@ -310,8 +318,7 @@ INT_PTR CMonthPanel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnLeftButton(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
         return TRUE;
     case WM_LBUTTONDBLCLK:
-        OpenAlmanac(DayAt(Geometry(), state_.year(), state_.month(), static_cast<short>(LOWORD(lParam)),
-                          static_cast<short>(HIWORD(lParam))));
+        OpenAlmanac(DayAtPixel(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
         return TRUE;
     case WM_RBUTTONDOWN:
         ShowPictureMenu(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
@@ -436,7 +443,7 @@ void CMonthPanel::OnLeftButton(int x, int y) {
 }
 
 std::string CMonthPanel::TooltipTextAt(int x, int y) const {
-    const int day = DayAt(Geometry(), state_.year(), state_.month(), Unscale(x, dpi_), Unscale(y, dpi_));
+    const int day = DayAtPixel(x, y);
     if (day == 0) return std::string();
     return DayInfoText(state_.year(), state_.month(), day);
 }
@@ -491,7 +498,7 @@ void CMonthPanel::ShowPictureMenu(int x, int y) {
     POINT at{x, y};
     ClientToScreen(Hwnd(), &at);
     SetForegroundWindow(GetAncestor(Hwnd(), GA_ROOT));  // a menu of a background window closes at once
-    menuDay_ = almanacOpener_ ? DayAt(Geometry(), state_.year(), state_.month(), x, y) : 0;
+    menuDay_ = almanacOpener_ ? DayAtPixel(x, y) : 0;
     TrackResourcePopup(Hwnd(), IDR_POPUPS, POPUP_MONTHVIEW, at, [this](HMENU popup) {
         CheckMenuItem(popup, ID_MONTHVIEW_TOGGLEPICTURE,
                       MF_BYCOMMAND | (Settings().s_showpicture == 1 ? MF_CHECKED : MF_UNCHECKED));

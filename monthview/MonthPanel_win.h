@@ -57,6 +57,11 @@ public:
     // fonts made again, children placed again.
     void SetDpi(UINT dpi, const RECT& rect);
     UINT Dpi() const { return dpi_; }
+    // The same grid in the window's pixels, for everything that meets the pointer or the screen
+    // (clicks, menus, tooltips, screen readers): cell 0..41's rectangle, and the day under
+    // client pixel (x, y) (0 for none).
+    RECT CellPixels(int cell) const;
+    int DayAtPixel(int x, int y) const;
     // The tooltip's mark-up for a pointer at client pixel (x, y): the day's information, or empty.
     std::string TooltipTextAt(int x, int y) const;
     CHtmlTooltip& Tooltip() { return tooltip_; }
@@ -77,7 +82,7 @@ public:
     void ApplyPicturePath(const std::wstring& path);
 
     // Where a key-chosen day's tooltip shows and its keyboard menu opens: the middle of the
-    // selected day's cell.
+    // selected day's cell, in client pixels.
     POINT SelectedDayPoint() const;
 
 protected:

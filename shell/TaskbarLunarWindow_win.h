@@ -46,6 +46,8 @@ public:
     HWND Taskbar() const { return taskbar_; }
     // True when the window is a top-level one kept over the taskbar instead of its child.
     bool Overlay() const { return overlay_; }
+    // The lines' font, made for the taskbar's DPI at the last placing.
+    HFONT Font() const { return font_.get(); }
 
     // The lunar line (GBK, the window's text too) and the tip (GBK, several lines).
     void SetTexts(const std::string& lunar, const std::string& tip);

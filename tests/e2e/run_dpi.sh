@@ -3,7 +3,8 @@
 # whose LogPixels (HKCU\Control Panel\Desktop, the value Wine 8 reads) is set to it, so the
 # run's own prefix stays at 96 for every other test. At each scale the display-scale tests of
 # the Windows unit tests run first, then the program: the main window, the month grid with a
-# tooltip, the desktop calendar, the mini clock, a note and the dialogs are kept as screenshots
+# tooltip, the desktop calendar, the mini clock, a note, the dialogs (the 黄历 panel too), the
+# day's tray icon and the lunar window docked in a stand-in taskbar are kept as screenshots
 # (build/screenshots/dpi_<name>_<dpi>.png), and the main window, the desktop calendar and the
 # mini clock must be the factor larger than at 96 (within 2 pixels).
 # Usage: run_dpi.sh WINDOWS_BUILD_DIR   (DISPLAY must name a running X server)
@@ -36,6 +37,7 @@ min() { echo $(($1 < $2 ? $1 : $2)); }
 # near A B: A and B at most 2 apart.
 near() { local d=$(($1 - $2)); ((d >= -2 && d <= 2)); }
 tooltip_shows() { helper shown RiloHtmlTooltip >/dev/null; }
+docked_rect() { helper shown RiloTaskbarLunarWindow | tr -d '\r' | grep .; }
 
 # shot_dialog DPI COMMAND TITLE NAME: the dialog a command of the main window opens, kept and
 # closed again.
@@ -48,7 +50,7 @@ shot_dialog() {
     wait_window_gone "$title" || fail "\"$title\" stays open at $dpi DPI"
 }
 
-declare -A main_w main_h desk_w desk_h clock_w clock_h
+declare -A main_w main_h desk_w desk_h clock_w clock_h dock_w
 run_at() {
     local dpi=$1 app="$SCRATCH/app-$1" pid item
     export WINEPREFIX="$SCRATCH/prefix-$dpi"
@@ -119,10 +121,30 @@ run_at() {
     shot_dialog "$dpi" 32798 '时间日期设置' time_date_dialog
     shot_dialog "$dpi" 32820 '自定义节日' festival_list_dialog
     shot_dialog "$dpi" 32845 '国际城市时间查询' city_time_dialog
+    shot_dialog "$dpi" 32850 '黄历' almanac_dialog
 
     post_command "$MAIN_TITLE" 32779  # 新建便签
     wait_window '新便签' || fail "no new note at $dpi DPI"
     steady_shot "$SHOTS/dpi_note_$dpi.png" "$X" "$Y" "$WIDTH" "$HEIGHT" || fail "no steady note"
+
+    # The day's icon in Wine's tray, then the lunar window docked in a taskbar without a classic
+    # clock (the Windows tests' stand-in) at this scale.
+    if tray_icon; then
+        steady_shot "$SHOTS/dpi_tray_icon_$dpi.png" "$X" "$Y" "$WIDTH" "$HEIGHT" || fail "no steady tray icon"
+    else
+        echo "note: no Wine tray window at $dpi DPI"
+    fi
+    "$E2E_WINE_RUN" "$BUILD/rilo_standin_taskbar.exe" 200 noclock >/dev/null 2>&1 &
+    local standin=$! x y w h
+    PIDS+=("$standin")
+    wait_for "$E2E_LIMIT" "the lunar window docked at $dpi DPI" docked_rect >/dev/null ||
+        fail "no lunar window docked in a taskbar at $dpi DPI"
+    read -r x y w h < <(docked_rect)
+    dock_w[$dpi]=$w
+    steady_shot "$SHOTS/dpi_taskbar_lunar_window_$dpi.png" 0 "$y" "$((x + w + 300))" "$h" ||
+        fail "no steady docked window at $dpi DPI"
+    kill "$standin" 2>/dev/null || true
+    wait_for "$E2E_LIMIT" "the stand-in taskbar to end" process_gone "$standin" || fail "the stand-in taskbar stays"
 
     kill "$pid" 2>/dev/null || true
     wineserver -k >/dev/null 2>&1 || true
@@ -141,3 +163,10 @@ for dpi in 144 192; do
     done
 done
 echo "ok: the main window, the desktop calendar and the mini clock grow by the factor at 144 and 192 DPI"
+# The docked line's width follows its font: within a fifth of the factor (glyphs round apart).
+for dpi in 144 192; do
+    want=$(scaled "${dock_w[96]}" "$dpi")
+    ((dock_w[$dpi] * 5 >= want * 4 && dock_w[$dpi] * 5 <= want * 6)) ||
+        fail "the docked window is ${dock_w[$dpi]} wide at $dpi DPI, ${dock_w[96]} at 96"
+done
+echo "ok: the docked lunar window grows with its font: ${dock_w[96]}, ${dock_w[144]}, ${dock_w[192]} pixels wide"

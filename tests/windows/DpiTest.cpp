@@ -12,10 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "hook/test/StandInProcess.h"
+#include "monthview/AlmanacDialog_win.h"
 #include "monthview/MonthModel.h"
 #include "resources/resource.h"
 #include "shell/ClockHook_win.h"
 #include "shell/MainDialog_win.h"
+#include "shell/TaskbarLunarWindow_win.h"
 #include "store/Settings.h"
 #include "tests/support/DibCanvas_win.h"
 #include "tests/support/ModalDriver_win.h"
@@ -300,6 +303,7 @@ TEST_F(DpiWindows, NoTextOfTheDialogsIsCut) {
         {"时间日期设置", ID_TRAY_TIMEDATE},
         {"自定义节日", ID_TRAY_FESTIVALS},
         {"国际城市时间查询", ID_TRAY_CITYTIME},
+        {"黄历", ID_TRAY_ALMANAC},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -325,6 +329,72 @@ TEST_F(DpiWindows, NoTextOfTheDialogsIsCut) {
             EXPECT_GT(listIcons, 0);
         }
     }
+}
+
+// The 黄历 panel at its own DPI and at each one a WM_DPICHANGED gives: the factor larger, fonts
+// of that DPI, no text cut (a day with long 宜 and 忌 lines).
+TEST_F(DpiWindows, TheAlmanacPanelGrowsByTheFactorAndTakesANewDpiWithNoTextCut) {
+    CAlmanacDialog dialog(2024, 2, 4);
+    const AlmanacPanelSizes& s = kAlmanacSizes;
+    const int width96 = 2 * s.margin + s.nameWidth + s.textWidth;
+    test::ModalDriver driver(Wide("黄历"), [&](HWND hwnd) {
+        const UINT start = WindowDpi(hwnd);
+        EXPECT_EQ(dialog.Dpi(), start);
+        const SIZE at96{Unscale(WindowSize(hwnd).cx, start), Unscale(WindowSize(hwnd).cy, start)};
+        for (UINT dpi : {start, 144u, 192u, 96u, start}) {
+            SCOPED_TRACE(dpi);
+            SendDpiChange(hwnd, dpi, ScaleSize(at96, dpi));
+            EXPECT_EQ(dialog.Dpi(), dpi);
+            RECT client{};
+            GetClientRect(hwnd, &client);
+            EXPECT_NEAR(client.right, Scale(width96, dpi), 4);
+            for (int id : {IDC_ALMANAC_LUNAR, IDC_ALMANAC_TEXT_FIRST, IDC_ALMANAC_CLOSE}) {
+                EXPECT_EQ(FontHeight(reinterpret_cast<HFONT>(SendMessageW(GetDlgItem(hwnd, id), WM_GETFONT, 0, 0))),
+                          -MulDiv(9, dpi, 72)) << id;
+            }
+            EXPECT_EQ(FontHeight(reinterpret_cast<HFONT>(
+                          SendMessageW(GetDlgItem(hwnd, IDC_ALMANAC_NUMBER), WM_GETFONT, 0, 0))),
+                      -MulDiv(15, dpi, 72));
+            RECT close{};
+            GetWindowRect(GetDlgItem(hwnd, IDC_ALMANAC_CLOSE), &close);
+            EXPECT_NEAR(close.right - close.left, Scale(s.buttonWidth, dpi), 1);
+            for (const std::wstring& text : CutTexts(hwnd)) ADD_FAILURE() << "cut: " << Gbk(text);
+        }
+        EndDialog(hwnd, IDCANCEL);
+    });
+    dialog.DoModal();
+    ASSERT_TRUE(driver.Ran());
+}
+
+// The day's tray icon is the small icon's size at this DPI, and the lunar window docked in a
+// taskbar of this DPI draws its lines in a font of that DPI and keeps them in view.
+TEST_F(DpiWindows, TheDayIconAndTheDockedWindowAreMadeForTheDpi) {
+    HWND main = MakeMain();
+    ICONINFO info{};
+    ASSERT_NE(main_->DayIcon(), nullptr);
+    ASSERT_TRUE(GetIconInfo(main_->DayIcon(), &info));
+    BITMAP colour{};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof colour, &colour);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    EXPECT_EQ(colour.bmWidth, GetSystemMetrics(SM_CXSMICON));
+    EXPECT_EQ(colour.bmWidth, SmallIconPixels(ScreenDpi()));
+
+    standin::Process taskbar;
+    ASSERT_TRUE(taskbar.Start(L"30 noclock"));
+    CTaskbarLunarWindow dock;
+    dock.SetTexts("[农]十一月十一", "2026年12月19日 星期六");
+    ASSERT_TRUE(dock.Dock(taskbar.Taskbar(), main));
+    ASSERT_TRUE(standin::WaitFor([&] { return IsWindowVisible(dock.Hwnd()) != FALSE; }, 5000));
+    const UINT dpi = WindowDpi(taskbar.Taskbar());
+    EXPECT_EQ(FontHeight(dock.Font()), -Scale(12, dpi));
+    RECT window{}, bar{};
+    GetWindowRect(dock.Hwnd(), &window);
+    GetWindowRect(taskbar.Taskbar(), &bar);
+    EXPECT_GE(window.left, bar.left);
+    EXPECT_LE(window.bottom, bar.bottom);
+    EXPECT_GT(window.right - window.left, Scale(12, dpi) * 5) << "the line's glyphs at that size";
+    dock.Undock();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "tests/support/DibCanvas_win.h"
 #include "tests/support/KeyboardInput_win.h"
 #include "tests/support/TestFiles.h"
+#include "ui/Dpi_win.h"
 #include "ui/Fonts_win.h"
 #include "ui/Gdi_win.h"
 #include "ui/SkinBitmap_win.h"
@@ -896,6 +898,91 @@ TEST_F(MonthViewKeys, ScreenReadersFindEveryDayByName) {
     panel_.reset();  // a reader that holds on finds the grid gone
     EXPECT_EQ(grid->get_accChildCount(&count), RPC_E_DISCONNECTED);
     grid->Release();
+    ShowWindow(host_, SW_HIDE);
+}
+
+// At 144 DPI a key, the wheel, the focus frame, the key's tip, a double click and a screen
+// reader's places all meet the grid where it is drawn: the scaled cells.
+TEST_F(MonthViewKeys, AtAnotherDpiEveryWayMeetsTheScaledCells) {
+    constexpr UINT dpi = 144;
+    ComApartment com;
+    ShowWindow(host_, SW_SHOWNOACTIVATE);
+    HWND panel = Panel().Hwnd();
+    Panel().SetDpi(dpi, RECT{0, 0, Scale(kW, dpi), Scale(kH, dpi)});
+    ASSERT_EQ(Panel().Geometry().width(), kW);
+    auto scaledCell = [&](int row, int column) {
+        const GridRect g = kGeometry.Cell(row, column);
+        return ScaleRect(RECT{g.left, g.top, g.right, g.bottom}, dpi);
+    };
+    const RECT eleventh = scaledCell(2, 2), twentieth = scaledCell(3, 4);
+    auto middle = [](const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+
+    Key(VK_RIGHT);
+    ASSERT_EQ(Shown(), "2008-03-11");
+    const POINT day = Panel().SelectedDayPoint();
+    EXPECT_EQ(day.x, middle(eleventh).x);
+    EXPECT_EQ(day.y, middle(eleventh).y);
+
+    // The frame runs along the scaled cell's top, a few pixels in.
+    {
+        test::DibCanvas canvas(Scale(kW, dpi), Scale(kH, dpi));
+        Panel().Draw(canvas.dc());
+        int marked = 0;
+        for (int x = eleventh.left + Scale(5, dpi); x < eleventh.right - Scale(5, dpi); ++x) {
+            bool any = false;
+            for (int y = eleventh.top + Scale(2, dpi); y <= eleventh.top + Scale(4, dpi); ++y) {
+                any = any || canvas.At(x, y) != kWhite;
+            }
+            marked += any;
+        }
+        EXPECT_GT(marked, (eleventh.right - eleventh.left) / 4) << "the frame at the scaled cell";
+    }
+
+    CHtmlTooltip& tip = Panel().Tooltip();
+    ASSERT_TRUE(tip.Visible());
+    EXPECT_NE(Panel().TooltipTextAt(day.x, day.y).find("2008年03月11日"), std::string::npos);
+    RECT shown{};
+    GetWindowRect(tip.Hwnd(), &shown);
+    POINT screen = day;
+    ClientToScreen(panel, &screen);
+    EXPECT_LT(std::abs(shown.left - screen.x), Scale(40, dpi)) << "the tip by the scaled day";
+    tip.Hide();
+
+    IAccessible* grid = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(panel, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&grid)), S_OK);
+    long left = 0, top = 0, width = 0, height = 0;
+    ASSERT_EQ(grid->accLocation(&left, &top, &width, &height, Child(20)), S_OK);
+    POINT corner{twentieth.left, twentieth.top};
+    ClientToScreen(panel, &corner);
+    EXPECT_EQ(left, corner.x);
+    EXPECT_EQ(top, corner.y);
+    EXPECT_EQ(width, twentieth.right - twentieth.left);
+    EXPECT_EQ(height, twentieth.bottom - twentieth.top);
+    POINT inside = middle(twentieth);
+    ClientToScreen(panel, &inside);
+    VARIANT out;
+    VariantInit(&out);
+    EXPECT_EQ(Long(grid->accHitTest(inside.x, inside.y, &out), out), 20);
+    grid->Release();
+
+    // The menu key's menu is the 11th's, with its almanac; a double click opens the day under it.
+    std::vector<int> opened;
+    Panel().SetAlmanacOpener([&](int, int, int d) { opened.push_back(d); });
+    g_openMenu = {};
+    SetTimer(nullptr, 0, 50, ReadOpenMenu);
+    SendMessageW(panel, WM_KEYUP, VK_APPS, 1);
+    EXPECT_EQ(g_openMenu.firstId, static_cast<UINT>(ID_MONTHVIEW_ALMANAC));
+    SendMessageW(panel, WM_COMMAND, ID_MONTHVIEW_ALMANAC, 0);
+    const POINT click = middle(twentieth);
+    SendMessageW(panel, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(click.x, click.y));
+    // Enter, which the grid asks the dialog for now that it opens an almanac, opens the day's.
+    MSG enter{panel, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+    EXPECT_TRUE(SendMessageW(panel, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)) & DLGC_WANTMESSAGE);
+    Key(VK_RETURN);
+    EXPECT_EQ(opened, (std::vector<int>{11, 20, 11}));
+
+    Wheel(-120);
+    EXPECT_EQ(Shown().substr(0, 7), "2008-04") << "a wheel notch";
     ShowWindow(host_, SW_HIDE);
 }
 

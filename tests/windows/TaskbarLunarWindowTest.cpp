@@ -13,6 +13,7 @@
 #include "shell/DayIcon_win.h"
 #include "shell/TaskbarLunarWindow_win.h"
 #include "shell/TaskbarText.h"
+#include "tests/support/AccessibleName_win.h"
 #include "ui/WideText_win.h"
 
 namespace rilo {
@@ -86,6 +87,7 @@ void DocksByTheNotificationAreaAndFollows(const wchar_t* standInProgram) {
     wchar_t text[64] = {};
     GetWindowTextW(window, text, 64);
     EXPECT_EQ(Gbk(text), "[农]十一月十一") << "the window's text is the lunar line";
+    EXPECT_EQ(test::AccessibleNameOf(window), "[农]十一月十一") << "screen readers read the lunar line";
 
     // Beside the notification area, inside the taskbar.
     const auto besideNotify = [&] {
