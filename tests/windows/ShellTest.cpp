@@ -511,8 +511,12 @@ TEST_F(ShellMainWindowTest, WithoutAClassicClockTheLunarWindowDocksAndComesBackW
         g_probe = nullptr;
         EXPECT_TRUE(probe.menuSeen);
         EXPECT_GE(probe.answer, 0) << "the taskbar answers while the menu is up";
+        HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, Main().LunarWindow().ThreadId());
+        ASSERT_TRUE(thread);
         DestroyWindow(hwnd);
         EXPECT_FALSE(Main().LunarWindow().Docked()) << "the window goes with the program's";
+        EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0) << "and its thread";
+        CloseHandle(thread);
     }
 }
 
