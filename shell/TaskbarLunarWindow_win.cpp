@@ -12,8 +12,8 @@
 #include "ui/Dpi_win.h"
 #include "ui/Gdi_win.h"
 #include "ui/SkinDialog_win.h"
-#include "ui/Window_win.h"
 #include "ui/WideText_win.h"
+#include "ui/Window_win.h"
 
 namespace rilo {
 
@@ -62,7 +62,7 @@ protected:
 private:
     static void CALLBACK OnWinEvent(HWINEVENTHOOK hook, DWORD event, HWND hwnd, LONG object, LONG child, DWORD thread,
                                     DWORD time);
-    void Sync();      // takes the UI thread's texts and look
+    void Sync();  // takes the UI thread's texts and look
     void Place();
     void Compose();  // the picture and the region for the present size and texts
     void Undock();
@@ -91,7 +91,6 @@ private:
     BitmapHandle picture_;
     Box placed_;
 };
-
 
 constexpr wchar_t kClass[] = L"RiloTaskbarLunarWindow";
 constexpr UINT_PTR kFollowTimer = 1;

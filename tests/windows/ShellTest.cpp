@@ -486,6 +486,8 @@ TEST_F(ShellMainWindowTest, WithoutAClassicClockTheLunarWindowDocksAndComesBackW
         EXPECT_TRUE(actions.iconCalls.empty()) << "the docked window plays the icon's part";
         ASSERT_TRUE(Main().LunarWindow().Docked());
         EXPECT_EQ(Main().LunarWindow().Taskbar(), first.Taskbar());
+        EXPECT_NE(GetWindowThreadProcessId(Main().LunarWindow().Hwnd(), nullptr), GetCurrentThreadId())
+            << "the taskbar never waits on the main window's thread";
         std::tm today{};
         ToLocalTime(Now(), &today);
         wchar_t text[64] = {};
