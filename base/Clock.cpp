@@ -1,13 +1,17 @@
 #include "base/Clock.h"
 
+#include <atomic>
+
 namespace rilo {
 namespace {
-const Clock* g_clock = nullptr;
+// Read from the docked window's thread too.
+std::atomic<const Clock*> g_clock{nullptr};
 }  // namespace
 
 const Clock& CurrentClock() {
     static const SystemClock systemClock;
-    return g_clock ? *g_clock : systemClock;
+    const Clock* set = g_clock;
+    return set ? *set : systemClock;
 }
 
 void SetCurrentClock(const Clock* clock) { g_clock = clock; }

@@ -3,17 +3,95 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <mutex>
 
 #include "base/Clock.h"
 #include "hook/RiloHook.h"
 #include "ui/Dpi_win.h"
+#include "ui/Gdi_win.h"
 #include "ui/SkinDialog_win.h"
 #include "ui/WideText_win.h"
+#include "ui/Window_win.h"
 
 namespace rilo {
 
+struct CTaskbarLunarWindow::Shared {
+    // Set by the UI thread, read by the window's thread at kSyncMessage.
+    std::mutex lock;
+    std::string lunar;
+    std::string tip;
+    DockedLook look;
+    bool showTime = false;
+    // Set by the window's thread.
+    std::atomic<HWND> hwnd{nullptr};
+    std::atomic<bool> overlay{false};
+    std::atomic<LONG> fontHeight{0};
+    // The dock's request, fixed before the thread starts.
+    HWND taskbar = nullptr;
+    HWND main = nullptr;
+    HANDLE ready = nullptr;
+};
+
 namespace {
+
+// Posted by the UI thread to the window.
+constexpr UINT kSyncMessage = WM_APP + 1;   // new texts, look or time line in Shared
+constexpr UINT kPlaceMessage = WM_APP + 2;  // the taskbar's shape or DPI may have changed
+constexpr UINT kEndMessage = WM_APP + 3;    // undock
+// How long the UI thread waits for the window's thread to end; a taskbar hung in the middle of
+// the window's end leaves the thread to finish alone.
+constexpr DWORD kEndWaitMs = 5000;
+
+bool SameLook(const DockedLook& a, const DockedLook& b) {
+    return a.themeColours == b.themeColours && a.lunarColour == b.lunarColour && a.timeColour == b.timeColour &&
+           a.use12Hour == b.use12Hour;
+}
+
+// The window itself, made, run and ended on the dock's thread.
+class DockedWindow : public CWindow {
+public:
+    explicit DockedWindow(std::shared_ptr<CTaskbarLunarWindow::Shared> shared) : shared_(std::move(shared)) {}
+    ~DockedWindow() override { Undock(); }
+
+    bool Dock();
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    static void CALLBACK OnWinEvent(HWINEVENTHOOK hook, DWORD event, HWND hwnd, LONG object, LONG child, DWORD thread,
+                                    DWORD time);
+    void Sync();  // takes the UI thread's texts and look
+    void Place();
+    void Compose();  // the picture and the region for the present size and texts
+    void Undock();
+    void Unhook();
+    void TrackTip();
+    void UpdateTip();
+    std::vector<std::string> Lines() const;
+    bool TwoLinesFit() const;
+
+    std::shared_ptr<CTaskbarLunarWindow::Shared> shared_;
+    HWND taskbar_ = nullptr;
+    HWND main_ = nullptr;
+    HWND tooltip_ = nullptr;
+    HWINEVENTHOOK locationHook_ = nullptr;
+    HWINEVENTHOOK foregroundHook_ = nullptr;
+    std::string lunar_;
+    std::string tip_;
+    DockedLook look_;
+    bool showTime_ = false;
+    bool overlay_ = false;
+    bool tipShown_ = false;
+    unsigned ticks_ = 0;
+    int minute_ = -1;  // of the time line drawn
+    UINT dpi_ = kBaseDpi;
+    FontHandle font_;
+    BitmapHandle picture_;
+    Box placed_;
+};
 
 constexpr wchar_t kClass[] = L"RiloTaskbarLunarWindow";
 constexpr UINT_PTR kFollowTimer = 1;
@@ -27,9 +105,10 @@ constexpr int kHalo = 1;
 
 Box ToBox(const RECT& r) { return Box{r.left, r.top, r.right, r.bottom}; }
 
-// The window events come on this thread's loop; each hook finds its window here.
-std::map<HWINEVENTHOOK, CTaskbarLunarWindow*>& HookOwners() {
-    static std::map<HWINEVENTHOOK, CTaskbarLunarWindow*> owners;
+// The window events come on the loop of the thread that set the hook; each hook finds its
+// window there.
+std::map<HWINEVENTHOOK, DockedWindow*>& HookOwners() {
+    thread_local std::map<HWINEVENTHOOK, DockedWindow*> owners;
     return owners;
 }
 
@@ -82,19 +161,22 @@ bool SystemClockHidden() {
                          L"ShowSystrayDateTimeValueName", 1) == 0;
 }
 
-CTaskbarLunarWindow::~CTaskbarLunarWindow() { Undock(); }
-
-bool CTaskbarLunarWindow::Dock(HWND taskbar, HWND mainWindow) {
-    Undock();
-    if (!taskbar || !FindWindowExW(taskbar, nullptr, L"TrayNotifyWnd", nullptr)) return false;
+bool DockedWindow::Dock() {
+    taskbar_ = shared_->taskbar;
+    main_ = shared_->main;
     if (!RegisterWindowClass(kClass, 0, LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)))) return false;
-    taskbar_ = taskbar;
-    main_ = mainWindow;
+    {
+        std::lock_guard<std::mutex> hold(shared_->lock);
+        lunar_ = shared_->lunar;
+        tip_ = shared_->tip;
+        look_ = shared_->look;
+        showTime_ = shared_->showTime;
+    }
     // A child of the other process's taskbar: it moves, hides and goes with it. No parent
     // notification disturbs the taskbar's own window procedure.
     overlay_ = false;
     if (CreateWindowObject(kClass, Wide(lunar_).c_str(), WS_CHILD | WS_CLIPSIBLINGS, WS_EX_NOPARENTNOTIFY, 0, 0, 1, 1,
-                           taskbar) &&
+                           taskbar_) &&
         !CanDrawOn(Hwnd())) {
         DestroyWindowObject();
     }
@@ -104,7 +186,6 @@ bool CTaskbarLunarWindow::Dock(HWND taskbar, HWND mainWindow) {
         overlay_ = true;
         if (!CreateWindowObject(kClass, Wide(lunar_).c_str(), WS_POPUP,
                                 WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, 0, 0, 1, 1, nullptr)) {
-            taskbar_ = nullptr;
             return false;
         }
     }
@@ -112,7 +193,7 @@ bool CTaskbarLunarWindow::Dock(HWND taskbar, HWND mainWindow) {
     // the taskbar's process; the location changes of its windows alone, and every foreground
     // change for the full-screen check.
     DWORD process = 0;
-    GetWindowThreadProcessId(taskbar, &process);
+    GetWindowThreadProcessId(taskbar_, &process);
     locationHook_ = SetWinEventHook(EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_LOCATIONCHANGE, nullptr, OnWinEvent,
                                     process, 0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
     foregroundHook_ = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, OnWinEvent, 0, 0,
@@ -140,10 +221,12 @@ bool CTaskbarLunarWindow::Dock(HWND taskbar, HWND mainWindow) {
     }
     placed_ = Box{};
     Place();
-    return true;
+    shared_->overlay = overlay_;
+    shared_->hwnd = Hwnd();
+    return Hwnd() != nullptr;  // not gone with the taskbar meanwhile
 }
 
-void CTaskbarLunarWindow::Unhook() {
+void DockedWindow::Unhook() {
     for (HWINEVENTHOOK* hook : {&locationHook_, &foregroundHook_}) {
         if (!*hook) continue;
         UnhookWinEvent(*hook);
@@ -152,21 +235,19 @@ void CTaskbarLunarWindow::Unhook() {
     }
 }
 
-void CTaskbarLunarWindow::Undock() {
+void DockedWindow::Undock() {
     Unhook();
     if (tooltip_ && IsWindow(tooltip_)) DestroyWindow(tooltip_);
     tooltip_ = nullptr;
     DestroyWindowObject();
-    taskbar_ = nullptr;
     placed_ = Box{};
     tipShown_ = false;
 }
 
-void CALLBACK CTaskbarLunarWindow::OnWinEvent(HWINEVENTHOOK hook, DWORD event, HWND hwnd, LONG object, LONG, DWORD,
-                                              DWORD) {
+void CALLBACK DockedWindow::OnWinEvent(HWINEVENTHOOK hook, DWORD event, HWND hwnd, LONG object, LONG, DWORD, DWORD) {
     auto it = HookOwners().find(hook);
     if (it == HookOwners().end()) return;
-    CTaskbarLunarWindow* self = it->second;
+    DockedWindow* self = it->second;
     if (event == EVENT_OBJECT_LOCATIONCHANGE) {
         if (object != OBJID_WINDOW || !self->taskbar_) return;
         if (hwnd != self->taskbar_ && !IsChild(self->taskbar_, hwnd)) return;
@@ -174,46 +255,54 @@ void CALLBACK CTaskbarLunarWindow::OnWinEvent(HWINEVENTHOOK hook, DWORD event, H
     self->Place();
 }
 
-void CTaskbarLunarWindow::SetTexts(const std::string& lunar, const std::string& tip) {
-    lunar_ = lunar;
-    tip_ = tip;
-    if (!Docked()) return;
-    SetWindowTextW(Hwnd(), Wide(lunar_).c_str());  // what screen readers read
-    if (tooltip_) {
-        std::wstring wide = Wide(tip_);
-        TOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.hwnd = Hwnd();
-        tool.uId = reinterpret_cast<UINT_PTR>(Hwnd());
-        tool.lpszText = &wide[0];
-        SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-    placed_ = Box{};  // the width may change
-    Place();
+void DockedWindow::UpdateTip() {
+    if (!tooltip_) return;
+    std::wstring wide = Wide(tip_);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = Hwnd();
+    tool.uId = reinterpret_cast<UINT_PTR>(Hwnd());
+    tool.lpszText = &wide[0];
+    SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-void CTaskbarLunarWindow::SetLook(const DockedLook& look) {
-    look_ = look;
-    if (Docked()) {
+void DockedWindow::Sync() {
+    std::string lunar, tip;
+    DockedLook look;
+    bool showTime = false;
+    {
+        std::lock_guard<std::mutex> hold(shared_->lock);
+        lunar = shared_->lunar;
+        tip = shared_->tip;
+        look = shared_->look;
+        showTime = shared_->showTime;
+    }
+    if (lunar != lunar_ || tip != tip_) {
+        lunar_ = lunar;
+        tip_ = tip;
+        SetWindowTextW(Hwnd(), Wide(lunar_).c_str());  // what screen readers read
+        UpdateTip();
+        placed_ = Box{};  // the width may change
+    }
+    if (showTime != showTime_) {
+        showTime_ = showTime;
+        placed_ = Box{};
+    }
+    if (!SameLook(look, look_)) {
+        look_ = look;
         Compose();
         InvalidateRect(Hwnd(), nullptr, FALSE);
     }
+    Place();
 }
 
-void CTaskbarLunarWindow::SetShowTime(bool show) {
-    if (show == showTime_) return;
-    showTime_ = show;
-    placed_ = Box{};
-    if (Docked()) Place();
-}
-
-std::vector<std::string> CTaskbarLunarWindow::Lines() const {
+std::vector<std::string> DockedWindow::Lines() const {
     std::tm local{};
     ToLocalTime(Now(), &local);
     return DockedLines(local, lunar_, showTime_, look_.use12Hour, TwoLinesFit());
 }
 
-bool CTaskbarLunarWindow::TwoLinesFit() const {
+bool DockedWindow::TwoLinesFit() const {
     RECT client{};
     GetClientRect(taskbar_, &client);
     const int line = Scale(kFontPixels, dpi_);
@@ -222,8 +311,8 @@ bool CTaskbarLunarWindow::TwoLinesFit() const {
     return client.right - client.left < client.bottom - client.top || client.bottom - client.top >= needed;
 }
 
-void CTaskbarLunarWindow::Place() {
-    if (!Docked()) return;
+void DockedWindow::Place() {
+    if (!Hwnd()) return;
     if (!IsWindow(taskbar_)) {
         // The taskbar went (its process ended): a child went with it, the overlay goes now.
         if (overlay_) DestroyWindow(Hwnd());
@@ -256,6 +345,7 @@ void CTaskbarLunarWindow::Place() {
         // Whole pixels: the window's region is cut from them.
         face.lfQuality = NONANTIALIASED_QUALITY;
         font_.reset(CreateFontIndirectW(&face));
+        shared_->fontHeight = face.lfHeight;
         placed_ = Box{};
     }
     RECT area{};
@@ -295,7 +385,7 @@ void CTaskbarLunarWindow::Place() {
     if (!IsWindowVisible(Hwnd())) ShowWindow(Hwnd(), SW_SHOWNA);
 }
 
-void CTaskbarLunarWindow::TrackTip() {
+void DockedWindow::TrackTip() {
     if (!tooltip_) return;
     POINT at{};
     RECT r{};
@@ -323,7 +413,7 @@ void CTaskbarLunarWindow::TrackTip() {
     SendMessageW(tooltip_, TTM_TRACKACTIVATE, over ? TRUE : FALSE, reinterpret_cast<LPARAM>(&tool));
 }
 
-void CTaskbarLunarWindow::Compose() {
+void DockedWindow::Compose() {
     RECT client{};
     GetClientRect(Hwnd(), &client);
     // The region is read over whole groups of four pixels.
@@ -388,7 +478,7 @@ void CTaskbarLunarWindow::Compose() {
     SetWindowRgn(Hwnd(), wide.release(), TRUE);
 }
 
-LRESULT CTaskbarLunarWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT DockedWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT: {
         PaintDC paint(Hwnd());
@@ -428,16 +518,141 @@ LRESULT CTaskbarLunarWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM l
         font_.reset();
         Place();
         return 0;
+    case kSyncMessage:
+        Sync();
+        return 0;
+    case kPlaceMessage:
+        Place();
+        return 0;
+    case kEndMessage:
+        DestroyWindow(Hwnd());
+        return 0;
     case WM_DESTROY:
         KillTimer(Hwnd(), kFollowTimer);
         Unhook();
         if (tooltip_ && IsWindow(tooltip_)) DestroyWindow(tooltip_);
         tooltip_ = nullptr;
+        // Undocked, or gone with the taskbar: the thread ends with its window (not with the
+        // child that could not be drawn, before the window was handed over).
+        if (shared_->hwnd.exchange(nullptr)) PostQuitMessage(0);
         break;
     default:
         break;
     }
     return CWindow::HandleMessage(message, wParam, lParam);
 }
+
+namespace {
+
+DWORD WINAPI RunDockedWindow(void* parameter) {
+    std::unique_ptr<std::shared_ptr<CTaskbarLunarWindow::Shared>> handed(
+        static_cast<std::shared_ptr<CTaskbarLunarWindow::Shared>*>(parameter));
+    const std::shared_ptr<CTaskbarLunarWindow::Shared> shared = *handed;
+    DockedWindow window(shared);
+    const bool made = window.Dock();
+    SetEvent(shared->ready);
+    if (!made) return 0;
+    MSG msg{};
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
+
+}  // namespace
+
+CTaskbarLunarWindow::CTaskbarLunarWindow() : shared_(std::make_shared<Shared>()) {}
+
+CTaskbarLunarWindow::~CTaskbarLunarWindow() { Undock(); }
+
+HWND CTaskbarLunarWindow::Hwnd() const { return shared_->hwnd; }
+
+bool CTaskbarLunarWindow::Overlay() const { return shared_->overlay; }
+
+LONG CTaskbarLunarWindow::FontHeight() const { return shared_->fontHeight; }
+
+bool CTaskbarLunarWindow::Dock(HWND taskbar, HWND mainWindow) {
+    Undock();
+    if (!taskbar || !FindWindowExW(taskbar, nullptr, L"TrayNotifyWnd", nullptr)) return false;
+    shared_->taskbar = taskbar;
+    shared_->main = mainWindow;
+    shared_->overlay = false;
+    shared_->ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!shared_->ready) return false;
+    auto* handed = new std::shared_ptr<Shared>(shared_);
+    thread_ = CreateThread(nullptr, 0, RunDockedWindow, handed, 0, &threadId_);
+    if (!thread_) {
+        delete handed;
+        threadId_ = 0;
+    } else {
+        // Made, or failed and ended.
+        const HANDLE either[] = {shared_->ready, thread_};
+        WaitForMultipleObjects(2, either, FALSE, INFINITE);
+    }
+    CloseHandle(shared_->ready);
+    shared_->ready = nullptr;
+    if (!Docked()) {
+        Undock();
+        return false;
+    }
+    taskbar_ = taskbar;
+    return true;
+}
+
+void CTaskbarLunarWindow::Undock() {
+    if (thread_) {
+        if (HWND window = Hwnd()) {
+            PostMessageW(window, kEndMessage, 0, 0);
+        } else {
+            PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+        }
+        if (WaitForSingleObject(thread_, kEndWaitMs) != WAIT_OBJECT_0) {
+            // The thread keeps its own share of the state; the next dock starts afresh.
+            auto fresh = std::make_shared<Shared>();
+            std::lock_guard<std::mutex> hold(shared_->lock);
+            fresh->lunar = shared_->lunar;
+            fresh->tip = shared_->tip;
+            fresh->look = shared_->look;
+            fresh->showTime = shared_->showTime;
+            shared_ = fresh;
+        }
+        CloseHandle(thread_);
+        thread_ = nullptr;
+        threadId_ = 0;
+    }
+    taskbar_ = nullptr;
+}
+
+void CTaskbarLunarWindow::Post(UINT message) {
+    if (HWND window = Hwnd()) PostMessageW(window, message, 0, 0);
+}
+
+void CTaskbarLunarWindow::SetTexts(const std::string& lunar, const std::string& tip) {
+    {
+        std::lock_guard<std::mutex> hold(shared_->lock);
+        shared_->lunar = lunar;
+        shared_->tip = tip;
+    }
+    Post(kSyncMessage);
+}
+
+void CTaskbarLunarWindow::SetLook(const DockedLook& look) {
+    {
+        std::lock_guard<std::mutex> hold(shared_->lock);
+        shared_->look = look;
+    }
+    Post(kSyncMessage);
+}
+
+void CTaskbarLunarWindow::SetShowTime(bool show) {
+    {
+        std::lock_guard<std::mutex> hold(shared_->lock);
+        shared_->showTime = show;
+    }
+    Post(kSyncMessage);
+}
+
+void CTaskbarLunarWindow::Place() { Post(kPlaceMessage); }
 
 }  // namespace rilo

@@ -10,12 +10,10 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "shell/TaskbarText.h"
-#include "ui/Dpi_win.h"
-#include "ui/Gdi_win.h"
-#include "ui/Window_win.h"
 
 namespace rilo {
 
@@ -33,21 +31,34 @@ COLORREF TaskbarTextColour();
 // the docked window shows the time too.
 bool SystemClockHidden();
 
-class CTaskbarLunarWindow : public CWindow {
+// The window lives on a thread of its own with its own message loop: a child of another
+// process's window shares its input queue with that window's thread, so the taskbar must never
+// wait on the program's UI thread (busy with the store, a sync's reload or a long paint). The
+// UI thread talks to it only through the lock-guarded texts and look and posted messages; the
+// window posts its clicks. The object is used from the UI thread only.
+class CTaskbarLunarWindow {
 public:
-    CTaskbarLunarWindow() = default;
-    ~CTaskbarLunarWindow() override;
+    CTaskbarLunarWindow();
+    ~CTaskbarLunarWindow();
+    CTaskbarLunarWindow(const CTaskbarLunarWindow&) = delete;
+    CTaskbarLunarWindow& operator=(const CTaskbarLunarWindow&) = delete;
 
     // Docks in `taskbar`, whose "TrayNotifyWnd" it sits beside; clicks go to `mainWindow` as the
     // hooked clock's notifications. False when the window cannot be made there.
     bool Dock(HWND taskbar, HWND mainWindow);
+    // Ends the window and its thread.
     void Undock();
+    // False once the window went, also by itself with the taskbar.
     bool Docked() const { return Hwnd() != nullptr; }
+    HWND Hwnd() const;
     HWND Taskbar() const { return taskbar_; }
     // True when the window is a top-level one kept over the taskbar instead of its child.
-    bool Overlay() const { return overlay_; }
-    // The lines' font, made for the taskbar's DPI at the last placing.
-    HFONT Font() const { return font_.get(); }
+    bool Overlay() const;
+    // The window's thread while docked, 0 otherwise.
+    DWORD ThreadId() const { return threadId_; }
+    // The height (lfHeight) of the lines' font, made for the taskbar's DPI at the last placing;
+    // 0 before the first.
+    LONG FontHeight() const;
 
     // The lunar line (GBK, the window's text too) and the tip (GBK, several lines).
     void SetTexts(const std::string& lunar, const std::string& tip);
@@ -56,35 +67,15 @@ public:
     // Places (or hides) the window from the taskbar's present shape.
     void Place();
 
-protected:
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    struct Shared;
 
 private:
-    static void CALLBACK OnWinEvent(HWINEVENTHOOK hook, DWORD event, HWND hwnd, LONG object, LONG child, DWORD thread,
-                                    DWORD time);
-    void Compose();  // the picture and the region for the present size and texts
-    void Unhook();
-    void TrackTip();
-    std::vector<std::string> Lines() const;
-    bool TwoLinesFit() const;
+    void Post(UINT message);
 
+    std::shared_ptr<Shared> shared_;
     HWND taskbar_ = nullptr;
-    HWND main_ = nullptr;
-    HWND tooltip_ = nullptr;
-    HWINEVENTHOOK locationHook_ = nullptr;
-    HWINEVENTHOOK foregroundHook_ = nullptr;
-    std::string lunar_;
-    std::string tip_;
-    DockedLook look_;
-    bool showTime_ = false;
-    bool overlay_ = false;
-    bool tipShown_ = false;
-    unsigned ticks_ = 0;
-    int minute_ = -1;  // of the time line drawn
-    UINT dpi_ = kBaseDpi;
-    FontHandle font_;
-    BitmapHandle picture_;
-    Box placed_;
+    HANDLE thread_ = nullptr;
+    DWORD threadId_ = 0;
 };
 
 }  // namespace rilo

@@ -387,7 +387,7 @@ TEST_F(DpiWindows, TheDayIconAndTheDockedWindowAreMadeForTheDpi) {
     ASSERT_TRUE(dock.Dock(taskbar.Taskbar(), main));
     ASSERT_TRUE(standin::WaitFor([&] { return IsWindowVisible(dock.Hwnd()) != FALSE; }, 5000));
     const UINT dpi = WindowDpi(taskbar.Taskbar());
-    EXPECT_EQ(FontHeight(dock.Font()), -Scale(12, dpi));
+    EXPECT_EQ(dock.FontHeight(), -Scale(12, dpi));
     RECT window{}, bar{};
     GetWindowRect(dock.Hwnd(), &window);
     GetWindowRect(taskbar.Taskbar(), &bar);

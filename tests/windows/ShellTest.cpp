@@ -486,6 +486,8 @@ TEST_F(ShellMainWindowTest, WithoutAClassicClockTheLunarWindowDocksAndComesBackW
         EXPECT_TRUE(actions.iconCalls.empty()) << "the docked window plays the icon's part";
         ASSERT_TRUE(Main().LunarWindow().Docked());
         EXPECT_EQ(Main().LunarWindow().Taskbar(), first.Taskbar());
+        EXPECT_NE(GetWindowThreadProcessId(Main().LunarWindow().Hwnd(), nullptr), GetCurrentThreadId())
+            << "the taskbar never waits on the main window's thread";
         std::tm today{};
         ToLocalTime(Now(), &today);
         wchar_t text[64] = {};
@@ -511,8 +513,12 @@ TEST_F(ShellMainWindowTest, WithoutAClassicClockTheLunarWindowDocksAndComesBackW
         g_probe = nullptr;
         EXPECT_TRUE(probe.menuSeen);
         EXPECT_GE(probe.answer, 0) << "the taskbar answers while the menu is up";
+        HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, Main().LunarWindow().ThreadId());
+        ASSERT_TRUE(thread);
         DestroyWindow(hwnd);
         EXPECT_FALSE(Main().LunarWindow().Docked()) << "the window goes with the program's";
+        EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0) << "and its thread";
+        CloseHandle(thread);
     }
 }
 

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hook/RiloHook.h"
@@ -146,6 +148,60 @@ TEST(TaskbarLunarWindow, DocksByTheNotificationAreaAndFollowsTheTaskbar) {
 TEST(TaskbarLunarWindow, DocksByA64BitTaskbarAndFollowsIt) {
     if (!standin::OnA64BitSystem()) GTEST_SKIP() << "a 32-bit system has no 64-bit taskbar";
     DocksByTheNotificationAreaAndFollows(standin::kProgram64);
+}
+
+// The window has a thread of its own: with the docking thread (the program's UI thread) blocked,
+// it answers and follows the taskbar; undocking and the taskbar's end each end that thread.
+void AnswersAndFollowsWhileBlocked(const wchar_t* standInProgram) {
+    standin::Process taskbar;
+    ASSERT_TRUE(taskbar.Start(L"60 noclock", standInProgram));
+    CTaskbarLunarWindow dock;
+    dock.SetTexts("[农]十一月十一", "2026年12月19日 星期六");
+    ASSERT_TRUE(dock.Dock(taskbar.Taskbar(), nullptr));
+    HWND window = dock.Hwnd();
+    EXPECT_NE(GetWindowThreadProcessId(window, nullptr), GetCurrentThreadId());
+    EXPECT_EQ(GetWindowThreadProcessId(window, nullptr), dock.ThreadId());
+    const auto rightAt = [&](int x) { return IsWindowVisible(window) && WindowRect(window).right == x; };
+    ASSERT_TRUE(standin::WaitFor([&] { return rightAt(NotifyRect(taskbar.Taskbar()).left); }, 5000));
+
+    std::atomic<bool> blocked{true};
+    bool answered = false, followed = false, duringBlock = false;
+    std::thread probe([&] {
+        DWORD_PTR result = 0;
+        answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result) != 0;
+        SetWindowPos(taskbar.Taskbar(), nullptr, 0, GetSystemMetrics(SM_CYSCREEN) - 48, 900, 48,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        followed = standin::WaitFor([&] { return rightAt(900 - standin::kNotifyLength); }, 2500);
+        duringBlock = blocked;
+    });
+    Sleep(3000);  // busy: no message of this thread's is taken
+    blocked = false;
+    probe.join();
+    EXPECT_TRUE(answered) << "answers while the UI thread is blocked";
+    EXPECT_TRUE(followed) << "follows a resize while the UI thread is blocked";
+    EXPECT_TRUE(duringBlock);
+
+    HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, dock.ThreadId());
+    ASSERT_TRUE(thread);
+    dock.Undock();
+    EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0) << "undocking ends the thread";
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(dock.ThreadId(), 0u);
+    CloseHandle(thread);
+
+    // The taskbar's process ends: the window and its thread go with it.
+    ASSERT_TRUE(dock.Dock(taskbar.Taskbar(), nullptr));
+    thread = OpenThread(SYNCHRONIZE, FALSE, dock.ThreadId());
+    ASSERT_TRUE(thread);
+    taskbar.Stop();
+    EXPECT_TRUE(standin::WaitFor([&] { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }, 5000));
+    EXPECT_FALSE(dock.Docked());
+    CloseHandle(thread);
+}
+
+TEST(TaskbarLunarWindow, AnswersAndFollowsWhileTheUiThreadIsBlocked) {
+    AnswersAndFollowsWhileBlocked(standin::kProgram32);
+    if (standin::OnA64BitSystem()) AnswersAndFollowsWhileBlocked(standin::kProgram64);
 }
 
 TEST(TaskbarLunarWindow, NoTaskbarWithANotificationAreaNoWindow) {
