@@ -49,12 +49,14 @@ bool CSyncService::Start(const std::wstring& profilePath, const std::string& dat
     return true;
 }
 
-void CSyncService::Stop() {
-    if (!window_) return;
-    // A worker still running posts to a window that is gone and drops its result itself.
-    DestroyWindow(window_);
-    window_ = nullptr;
+bool CSyncService::Stop(DWORD waitMs) {
+    if (window_) {
+        // A worker still running posts to a window that is gone and drops its result itself.
+        DestroyWindow(window_);
+        window_ = nullptr;
+    }
     status_.running = status_.listing = false;
+    return StopSyncJobs(waitMs);
 }
 
 bool CSyncService::SaveAccount(const StoredAccount& account, std::wstring* error) {
