@@ -15,22 +15,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import davserver  # noqa: E402
+from sync_servers import CST, FAILS, caldav, check, icalendar  # noqa: E402
 
-try:
-    import caldav
-    import icalendar
-except ImportError as error:
-    sys.exit("sync_festivals: /usr/bin/python3 lacks python3-caldav or python3-icalendar: %s" % error)
-
-CST = datetime.timezone(datetime.timedelta(hours=8))
 NAME = "RiloCalendar 节日"
-FAILS = []
-
-
-def check(name, ok, detail=""):
-    print("%s: %s%s" % ("ok" if ok else "FAIL", name, "" if ok else " " + str(detail)))
-    if not ok:
-        FAILS.append(name)
 
 
 def events_of(text):
