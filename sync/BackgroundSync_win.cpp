@@ -83,7 +83,7 @@ SyncJobResult RunSyncJob(const SyncJob& job) {
         if (!db.Open(job.databasePath) || LoadReminders() != 1) {
             result.outcome.error = "the database cannot be opened: " + db.LastError();
         } else {
-            result.outcome = SyncReminders(*transport, job.account, Now());
+            result.outcome = SyncReminders(*transport, job.account, Now(), job.withFestivals ? &job.festivals : nullptr);
         }
         FreeReminders();
         db.Close();

@@ -21,6 +21,8 @@ struct SyncJob {
     SyncAccount account;       // UTF-8 address, user and calendar name
     std::string password;      // UTF-8
     HttpTimeouts timeouts;
+    bool withFestivals = false;         // kSync: these go up to the festivals' calendar too
+    std::vector<ExportEvent> festivals; // made on the windows' thread, which owns the festivals
 };
 
 struct SyncJobResult {

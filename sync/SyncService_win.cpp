@@ -23,6 +23,10 @@ SyncJob JobFor(const StoredAccount& account, SyncJob::Kind kind, const std::stri
     job.account.user = Utf8(account.user);
     if (!account.calendar.empty()) job.account.calendarName = Utf8(account.calendar);
     job.password = Utf8(account.password);
+    if (kind == SyncJob::Kind::kSync && account.festivals) {
+        job.withFestivals = true;
+        job.festivals = FestivalUploadEvents(Now());
+    }
     return job;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "base/TextCodec.h"
+#include "festivals/Festivals.h"
 #include "monthview/MonthModel.h"
 #include "monthview/MonthPanel_win.h"
 #include "reminders/ReminderRules.h"
@@ -262,11 +263,24 @@ TEST_F(SyncPageTest, LiveServerSyncShowsTheServersReminderInTheGrid) {
     ReminderRecord mine = NewReminderDefaults(Now());
     mine.subject = "本机做的提醒";
     ASSERT_EQ(AddReminder(mine), 1);
+    // The festivals go up too (the script finds them on the server): a lunar one, twice a year
+    // at times.
+    ASSERT_EQ(LoadFestivals(), 1);
+    auto festival = std::make_unique<FestivalRecord>();
+    festival->type = kFestivalLunar;
+    festival->month = 1;
+    festival->day = 1;
+    festival->enabled = 1;
+    festival->name = "春节";
+    ASSERT_NE(AddFestival(std::move(festival)), nullptr);
+    const std::size_t festivals = FestivalUploadEvents(Now()).size();
+    ASSERT_GT(festivals, 0u);
     HWND main = MakeMain();
     std::wstring refused, done;
     int conflicts = -1;
     OnSyncPage(main, [&](HWND dialog, HWND page) {
         refused = SyncFromPage(page, url, user, "wrong");
+        SendDlgItemMessageW(page, IDC_SYNC_FESTIVALS, BM_SETCHECK, BST_CHECKED, 0);
         done = SyncFromPage(page, url, user, password);
         conflicts = static_cast<int>(SendDlgItemMessageW(page, IDC_SYNC_CONFLICTS, LB_GETCOUNT, 0, 0));
         if (!shots.empty()) SaveShot(dialog, shots + "/sync_page.bmp");
@@ -275,6 +289,8 @@ TEST_F(SyncPageTest, LiveServerSyncShowsTheServersReminderInTheGrid) {
     EXPECT_NE(done.find(Wide("同步成功: 发送 1, 接收 1, 删除 0, 冲突 0")), std::wstring::npos) << Gbk(done);
     EXPECT_EQ(conflicts, 0);
     EXPECT_EQ(CSyncService::Instance().Schedule().failuresInARow(), 0);
+    EXPECT_TRUE(LoadAccount(profile_).festivals);
+    std::printf("FESTIVALS=%u\n", static_cast<unsigned>(festivals));
 
     // The reminder from the server is in the windows' summaries and on its day in the grid.
     EXPECT_TRUE(HasReminderOnDay(year, month, day));
