@@ -6,6 +6,7 @@
 
 #include "base/Clock.h"
 #include "cli/Rilocal.h"
+#include "festivals/Festivals.h"
 #include "reminders/Reminders.h"
 #include "store/Database.h"
 #include "sync/Sync.h"
@@ -26,7 +27,7 @@ CliResult Refuse(int code, const std::string& message) {
 CliResult BadInput(const std::string& message) {
     CliResult r = Refuse(2, message);
     r.err += "usage: rilocal --db FILE sync --url URL --user USER --password-file FILE [--calendar NAME] "
-             "[--timeout SECONDS] | rilocal --db FILE import FILE.ics\n";
+             "[--timeout SECONDS] [--festivals] | rilocal --db FILE import FILE.ics\n";
     return r;
 }
 
@@ -75,6 +76,7 @@ bool OpenForWriting(const std::string& path, std::string* error) {
 }
 
 void Close() {
+    FreeFestivals();
     FreeReminders();
     CloseDatabase();
 }
@@ -82,6 +84,7 @@ void Close() {
 struct WriteArgs {
     std::string db, command, url, user, passwordFile, calendar = kSyncCalendarName, file;
     long timeout = 30;
+    bool festivals = false;  // the festivals up to their own calendar too
 };
 
 bool ParseWriteArgs(const std::vector<std::string>& args, WriteArgs* out, std::string* error) {
@@ -105,6 +108,10 @@ bool ParseWriteArgs(const std::vector<std::string>& args, WriteArgs* out, std::s
                 return false;
             }
             out->timeout = std::stol(value);
+            continue;
+        }
+        if (a == "--festivals") {
+            out->festivals = true;
             continue;
         }
         if (a.size() > 1 && a[0] == '-') {
@@ -173,10 +180,22 @@ CliResult RunSync(const WriteArgs& a, const CliOptions& options) {
     account.url = a.url;
     account.user = a.user;
     account.calendarName = a.calendar;
-    const SyncOutcome outcome = SyncReminders(*transport, account, Now());
+    std::vector<ExportEvent> festivals;
+    if (a.festivals) {
+        if (LoadFestivals() != 1) {
+            Close();
+            return Refuse(2, "cannot read the festivals of '" + a.db + "': " + MainDatabase().LastError());
+        }
+        festivals = FestivalUploadEvents(Now());
+    }
+    const SyncOutcome outcome = SyncReminders(*transport, account, Now(), a.festivals ? &festivals : nullptr);
     Close();
     CliResult r;
     r.out = SyncSummary(outcome.counts) + "\n";
+    if (a.festivals && outcome.ok) {
+        r.out += "festivals: sent " + std::to_string(outcome.festivals.sent) + ", deleted " +
+                 std::to_string(outcome.festivals.deleted) + "\n";
+    }
     if (!outcome.ok) {
         r.exitCode = 1;
         r.err = "rilocal: sync failed: " + outcome.error + "\n";

@@ -23,7 +23,7 @@ _rilocal() {
     done
     local options
     case $command in
-        sync) options="--db --url --user --password-file --calendar --timeout" ;;
+        sync) options="--db --url --user --password-file --calendar --timeout --festivals" ;;
         dump) options="--db --almanac" ;;
         day | ics | import) options="--db" ;;
         month) options="--db -m -w -3 --monday --week-numbers --three" ;;

@@ -20,6 +20,7 @@
 #include "store/Database.h"
 #include "store/Settings.h"
 #include "store/Skins.h"
+#include "sync/BackgroundSync_win.h"
 #include "sync/SyncService_win.h"
 #include "ui/Prompts_win.h"
 #include "ui/WideText_win.h"
@@ -98,7 +99,8 @@ bool CCalendarApp::InitInstance() {
     // The calendar sync keeps its own timer; its first sync waits for the start to be over.
     CSyncService::Instance().Start(ProfilePath(), Utf8Path(databasePath));
     main.DoModal();
-    CSyncService::Instance().Stop();
+    // A sync still running is cut off and waited for, so it never sees what the end destroys.
+    syncWorkerLeft_ = !CSyncService::Instance().Stop();
     host.OnQuitRequest(nullptr);
     host.DestroyWindowObject();
     return false;
@@ -112,6 +114,9 @@ int CCalendarApp::ExitInstance() {
         EndPictureDecoding();  // every window is gone by now
         CurrentClockHook().UnHook();
         PostMessageW(HWND_BROADCAST, WM_WININICHANGE, 0, 0);
+        // A worker still waiting for a server's answer ends with the process, before the statics
+        // it may use are destroyed.
+        if (syncWorkerLeft_) EndProcessWithWorkerRunning(0);
     }
     return 0;
 }

@@ -25,6 +25,7 @@ public:
 private:
     bool secondCopy_ = false;
     bool socketsStarted_ = false;
+    bool syncWorkerLeft_ = false;  // the sync's worker still ran when the end had waited for it
     HANDLE mutex_ = nullptr;  // lives as long as the process
 };
 

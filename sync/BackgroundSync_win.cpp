@@ -3,6 +3,8 @@
 #include <process.h>
 
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "reminders/Reminders.h"
 #include "store/Database.h"
@@ -11,6 +13,30 @@
 
 namespace rilo {
 namespace {
+
+// The workers' threads, for the program's end to wait for. Never destroyed: a worker that
+// outlives the wait still finds it.
+struct Workers {
+    std::mutex mutex;
+    std::vector<HANDLE> threads;
+};
+
+Workers& RunningWorkers() {
+    static Workers* workers = new Workers;
+    return *workers;
+}
+
+// Closes the handles of the workers that have ended.
+void ForgetEnded(Workers& workers) {
+    for (auto it = workers.threads.begin(); it != workers.threads.end();) {
+        if (WaitForSingleObject(*it, 0) == WAIT_OBJECT_0) {
+            CloseHandle(*it);
+            it = workers.threads.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
 
 struct Work {
     HWND window;
@@ -57,7 +83,7 @@ SyncJobResult RunSyncJob(const SyncJob& job) {
         if (!db.Open(job.databasePath) || LoadReminders() != 1) {
             result.outcome.error = "the database cannot be opened: " + db.LastError();
         } else {
-            result.outcome = SyncReminders(*transport, job.account, Now());
+            result.outcome = SyncReminders(*transport, job.account, Now(), job.withFestivals ? &job.festivals : nullptr);
         }
         FreeReminders();
         db.Close();
@@ -71,10 +97,33 @@ bool StartSyncJob(HWND window, UINT message, const SyncJob& job) {
     const uintptr_t thread = _beginthreadex(nullptr, 0, WorkerMain, work.get(), 0, nullptr);
     if (thread == 0) return false;
     work.release();
-    // Never waited for: a sync still running at the end of the program ends with it, and
-    // the database takes back a change it did not finish.
-    CloseHandle(reinterpret_cast<HANDLE>(thread));
+    Workers& workers = RunningWorkers();
+    std::lock_guard<std::mutex> lock(workers.mutex);
+    ForgetEnded(workers);
+    workers.threads.push_back(reinterpret_cast<HANDLE>(thread));
     return true;
+}
+
+bool StopSyncJobs(DWORD waitMs) {
+    StopWinHttpRequests(true);
+    Workers& workers = RunningWorkers();
+    std::lock_guard<std::mutex> lock(workers.mutex);
+    const DWORD start = GetTickCount();
+    for (HANDLE thread : workers.threads) {
+        const DWORD spent = GetTickCount() - start;
+        WaitForSingleObject(thread, spent < waitMs ? waitMs - spent : 0);
+    }
+    ForgetEnded(workers);
+    if (!workers.threads.empty()) return false;
+    // Nothing runs that could be cut off: later syncs (a test's next one) may send again.
+    StopWinHttpRequests(false);
+    return true;
+}
+
+void EndProcessWithWorkerRunning(UINT exitCode) {
+    // Neither the statics' destructors nor the libraries' ends run under the worker's feet; the
+    // system ends it with the process, and the database takes back a change it left unfinished.
+    TerminateProcess(GetCurrentProcess(), exitCode);
 }
 
 }  // namespace rilo

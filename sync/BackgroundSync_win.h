@@ -21,6 +21,8 @@ struct SyncJob {
     SyncAccount account;       // UTF-8 address, user and calendar name
     std::string password;      // UTF-8
     HttpTimeouts timeouts;
+    bool withFestivals = false;         // kSync: these go up to the festivals' calendar too
+    std::vector<ExportEvent> festivals; // made on the windows' thread, which owns the festivals
 };
 
 struct SyncJobResult {
@@ -34,6 +36,15 @@ struct SyncJobResult {
 // SyncJobResult* in lParam that the receiver deletes (the worker deletes it when the window is
 // gone). False when the thread could not start.
 bool StartSyncJob(HWND window, UINT message, const SyncJob& job);
+
+// For the program's end: asks every worker to stop (no request sent any more, so that a sync
+// ends at its next one) and waits for them up to `waitMs`. True when none runs any more; a
+// worker still waiting for an answer then must not see the statics torn down:
+// EndProcessWithWorkerRunning.
+bool StopSyncJobs(DWORD waitMs);
+
+// The end of a process whose sync worker did not stop: at once, without the statics' destructors.
+void EndProcessWithWorkerRunning(UINT exitCode);
 
 // Runs the job on the calling thread (the worker's body; the tests call it directly).
 SyncJobResult RunSyncJob(const SyncJob& job);

@@ -94,7 +94,7 @@ class Syncer {
 public:
     Syncer(HttpTransport& transport, TimeValue now) : client_(transport), now_(now) {}
 
-    SyncOutcome Run(const SyncAccount& account) {
+    SyncOutcome Run(const SyncAccount& account, const std::vector<ExportEvent>* festivals) {
         if (!FindCalendar(account)) return Failed();
         outcome_.calendarUrl = calendar_;
         KeepAccount(account);
@@ -120,6 +120,7 @@ public:
             if (!row.href.empty()) continue;
             if (!SendNew(row)) return Failed();
         }
+        if (festivals && !UploadFestivals(client_, home_, *festivals, &outcome_.festivals)) return Failed();
         outcome_.ok = true;
         Record("ok: " + SyncSummary(outcome_.counts));
         return outcome_;
@@ -147,8 +148,12 @@ private:
         if (!client_.FindHome(account.url, &home, &direct)) return false;
         if (!direct.empty()) {
             calendar_ = direct;
+            // A calendar's address given: its home is the collection holding it.
+            const std::string path = calendar_.substr(0, calendar_.size() - 1);
+            home_ = path.substr(0, path.rfind('/') + 1);
             return true;
         }
+        home_ = home;
         std::vector<DavCalendar> calendars;
         if (!client_.ListCalendars(home, &calendars)) return false;
         for (const DavCalendar& c : calendars) {
@@ -399,13 +404,15 @@ private:
     std::map<std::string, DavObject> server_;
     std::set<std::string> matched_;
     SyncOutcome outcome_;
+    std::string home_;  // the collection the calendar is in
 };
 
 }  // namespace
 
-SyncOutcome SyncReminders(HttpTransport& transport, const SyncAccount& account, TimeValue now) {
+SyncOutcome SyncReminders(HttpTransport& transport, const SyncAccount& account, TimeValue now,
+                          const std::vector<ExportEvent>* festivals) {
     Syncer syncer(transport, now);
-    return syncer.Run(account);
+    return syncer.Run(account, festivals);
 }
 
 std::string SyncSummary(const SyncCounts& c) {

@@ -18,6 +18,7 @@
 
 #include "base/Clock.h"
 #include "sync/CalDav.h"
+#include "sync/FestivalCalendar.h"
 #include "sync/Http.h"
 
 namespace rilo {
@@ -38,6 +39,7 @@ struct SyncOutcome {
     HttpFailure transportFailure = HttpFailure::kNone;  // with kTransport
     std::string error;  // UTF-8
     SyncCounts counts;
+    FestivalUploadCounts festivals;  // when the festivals went up too
     std::string calendarUrl;
 };
 
@@ -48,7 +50,9 @@ struct SyncAccount {
 };
 
 // Syncs the reminders of the main database (open for writing, schema mended, reminders loaded).
-SyncOutcome SyncReminders(HttpTransport& transport, const SyncAccount& account, TimeValue now);
+// With `festivals`, these occurrences then go up to the festivals' calendar beside it.
+SyncOutcome SyncReminders(HttpTransport& transport, const SyncAccount& account, TimeValue now,
+                          const std::vector<ExportEvent>* festivals = nullptr);
 
 // "sent N, received N, deleted N, conflicts N"
 std::string SyncSummary(const SyncCounts& counts);

@@ -11,6 +11,7 @@ namespace rilo {
 namespace {
 
 const wchar_t kKeyEnabled[] = L"SyncEnabled";
+const wchar_t kKeyFestivals[] = L"SyncFestivals";
 const wchar_t kKeyUrl[] = L"SyncUrl";
 const wchar_t kKeyUser[] = L"SyncUser";
 const wchar_t kKeyCalendar[] = L"SyncCalendar";
@@ -81,6 +82,7 @@ bool UnsealSecret(const std::wstring& sealed, std::wstring* secret) {
 StoredAccount LoadAccount(const std::wstring& profilePath) {
     StoredAccount account;
     account.enabled = ReadKey(profilePath, kKeyEnabled) == L"1";
+    account.festivals = ReadKey(profilePath, kKeyFestivals) == L"1";
     account.url = ReadKey(profilePath, kKeyUrl);
     account.user = ReadKey(profilePath, kKeyUser);
     account.calendar = ReadKey(profilePath, kKeyCalendar);
@@ -102,6 +104,7 @@ bool SaveAccount(const std::wstring& profilePath, const StoredAccount& account, 
         std::wstring value;
     } entries[] = {
         {kKeyEnabled, account.enabled ? std::wstring(L"1") : std::wstring(L"0")},
+        {kKeyFestivals, account.festivals ? std::wstring(L"1") : std::wstring(L"0")},
         {kKeyUrl, account.url},
         {kKeyUser, account.user},
         {kKeyCalendar, account.calendar},

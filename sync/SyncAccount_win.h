@@ -10,6 +10,7 @@ namespace rilo {
 
 struct StoredAccount {
     bool enabled = false;
+    bool festivals = false;  // the festivals up to a calendar of their own at each sync
     std::wstring url, user, calendar, password;
 };
 

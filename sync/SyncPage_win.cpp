@@ -48,6 +48,7 @@ BOOL CSyncPage::OnInitDialog() {
     SendDlgItemMessageW(Hwnd(), IDC_SYNC_CALENDAR, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(calendar.c_str()));
     SetDlgItemTextW(Hwnd(), IDC_SYNC_CALENDAR, calendar.c_str());
     SetCheck(Hwnd(), IDC_SYNC_ENABLE, account.enabled);
+    SetCheck(Hwnd(), IDC_SYNC_FESTIVALS, account.festivals);
     shown_ = ReadControls();
     service.Watch(Hwnd(), kStatusChanged);
     ShowStatus();
@@ -62,13 +63,14 @@ StoredAccount CSyncPage::ReadControls() const {
     const std::wstring password = ItemText(Hwnd(), IDC_SYNC_PASSWORD);
     if (!password.empty()) account.password = password;
     account.enabled = GetCheck(Hwnd(), IDC_SYNC_ENABLE) != 0;
+    account.festivals = GetCheck(Hwnd(), IDC_SYNC_FESTIVALS) != 0;
     return account;
 }
 
 bool CSyncPage::Apply() {
     const StoredAccount account = ReadControls();
     // An account left as it was shown is not written again.
-    if (account.enabled == shown_.enabled && account.url == shown_.url && account.user == shown_.user &&
+    if (account.enabled == shown_.enabled && account.festivals == shown_.festivals && account.url == shown_.url && account.user == shown_.user &&
         account.calendar == shown_.calendar && account.password == shown_.password) {
         return true;
     }

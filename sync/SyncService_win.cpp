@@ -23,6 +23,10 @@ SyncJob JobFor(const StoredAccount& account, SyncJob::Kind kind, const std::stri
     job.account.user = Utf8(account.user);
     if (!account.calendar.empty()) job.account.calendarName = Utf8(account.calendar);
     job.password = Utf8(account.password);
+    if (kind == SyncJob::Kind::kSync && account.festivals) {
+        job.withFestivals = true;
+        job.festivals = FestivalUploadEvents(Now());
+    }
     return job;
 }
 
@@ -49,12 +53,14 @@ bool CSyncService::Start(const std::wstring& profilePath, const std::string& dat
     return true;
 }
 
-void CSyncService::Stop() {
-    if (!window_) return;
-    // A worker still running posts to a window that is gone and drops its result itself.
-    DestroyWindow(window_);
-    window_ = nullptr;
+bool CSyncService::Stop(DWORD waitMs) {
+    if (window_) {
+        // A worker still running posts to a window that is gone and drops its result itself.
+        DestroyWindow(window_);
+        window_ = nullptr;
+    }
     status_.running = status_.listing = false;
+    return StopSyncJobs(waitMs);
 }
 
 bool CSyncService::SaveAccount(const StoredAccount& account, std::wstring* error) {

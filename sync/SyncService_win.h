@@ -34,7 +34,11 @@ public:
     // `profilePath` keeps the account; `databasePath` (UTF-8) is the reminders' file. The last
     // result is read from it. False when the service's window cannot be made.
     bool Start(const std::wstring& profilePath, const std::string& databasePath);
-    void Stop();
+    // Ends the service and, at the program's end, its worker: the sync running is asked to stop
+    // and waited for up to `waitMs`. False when it still runs then (the caller must not tear
+    // down what it may use: EndProcessWithWorkerRunning).
+    bool Stop(DWORD waitMs = kEndWaitMs);
+    static constexpr DWORD kEndWaitMs = 3000;
     bool Started() const { return window_ != nullptr; }
 
     StoredAccount Account() const { return LoadAccount(profilePath_); }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <atomic>
 
 #include "sync/CalDav.h"
 #include "ui/LateLibrary_win.h"
@@ -80,6 +81,10 @@ private:
     HINTERNET h_;
 };
 
+// Set at the program's end: no request is sent any more. Nothing to destroy, so a worker
+// still finds it while the end runs.
+std::atomic<bool> requestsStopped{false};
+
 
 
 // Strings WinHTTP hands over for the caller to free.
@@ -147,6 +152,7 @@ public:
         *response = HttpResponse();
         *failure = HttpFailure::kNone;
         if (!Api().ready) return Fail(failure, error, HttpFailure::kNetwork, "winhttp.dll cannot be loaded");
+        if (requestsStopped) return Fail(failure, error, HttpFailure::kNetwork, kEndingWords);
         if (!session_ && !OpenSession()) {
             return Fail(failure, error, HttpFailure::kNetwork, "WinHTTP cannot start (error " + std::to_string(GetLastError()) + ")");
         }
@@ -174,6 +180,8 @@ public:
     }
 
 private:
+    static constexpr const char* kEndingWords = "the program is ending";
+
     static bool Fail(HttpFailure* failure, std::string* error, HttpFailure why, const std::string& words) {
         *failure = why;
         *error = words;
@@ -428,5 +436,7 @@ private:
 std::unique_ptr<HttpTransport> MakeWinHttpTransport(const HttpCredentials& credentials, const HttpTimeouts& timeouts) {
     return std::make_unique<WinHttpTransport>(credentials, timeouts);
 }
+
+void StopWinHttpRequests(bool stop) { requestsStopped = stop; }
 
 }  // namespace rilo

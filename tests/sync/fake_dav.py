@@ -2,7 +2,9 @@
 line): it finds one calendar like a real one and then answers the calendar's requests as MODE
 says.
 
-usage: fake_dav.py MODE   (401, 500, cut, slow, garbage, 412, moved)
+usage: fake_dav.py MODE [MARK]   (401, 500, cut, slow, garbage, 412, moved)
+MARK, when given, is a file each request is written to (its method and path, a line each) as it
+comes.
 """
 import base64
 import re
@@ -11,6 +13,7 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 MODE = sys.argv[1]
+MARK = sys.argv[2] if len(sys.argv) > 2 else None
 HEAD = '<?xml version="1.0"?><d:multistatus xmlns:d="DAV:" xmlns:c="urn:ietf:params:xml:ns:caldav">'
 OK = "<d:status>HTTP/1.1 200 OK</d:status>"
 PUT_BODIES = {}
@@ -41,6 +44,9 @@ class Handler(BaseHTTPRequestHandler):
 
     def handle_any(self):
         request = self.body()
+        if MARK:
+            with open(MARK, "a") as mark:
+                mark.write("%s %s\n" % (self.command, self.path))
         if MODE == "moved":
             # Every request with the password only, and the service moved from /old/ (308).
             if self.headers.get("Authorization") != "Basic " + base64.b64encode(b"alice:secret").decode():

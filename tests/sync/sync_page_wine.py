@@ -59,6 +59,13 @@ def main():
                 found[str(component["SUMMARY"])] = component
         if "本机做的提醒" not in found:
             fails.append("the reminder made in the program is on the server: %s" % sorted(found))
+        # The page's box put the festivals up as a calendar of their own.
+        festivals = [c for c in client.principal().calendars() if c.name == "RiloCalendar 节日"]
+        uids = [str(e["UID"]) for c in festivals for o in c.events()
+                for e in icalendar.Calendar.from_ical(o.data).walk("VEVENT")]
+        told = [line for line in out.splitlines() if line.startswith("FESTIVALS=")]
+        if not told or len(uids) != int(told[0].split("=")[1]) or not all(u.startswith("festival-") for u in uids):
+            fails.append("the festivals' calendar holds each occurrence: %d events, test said %s" % (len(uids), told))
         for name in ("sync_page", "sync_grid"):
             bmp = os.path.join(shots, name + ".bmp")
             if os.path.exists(bmp):

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "base/TextCodec.h"
+#include "festivals/Festivals.h"
 #include "monthview/MonthModel.h"
 #include "monthview/MonthPanel_win.h"
 #include "reminders/ReminderRules.h"
@@ -22,6 +24,7 @@
 #include "resources/resource.h"
 #include "shell/MainDialog_win.h"
 #include "store/Database.h"
+#include "sync/BackgroundSync_win.h"
 #include "sync/SyncAccount_win.h"
 #include "sync/SyncService_win.h"
 #include "tests/support/ModalDriver_win.h"
@@ -260,11 +263,24 @@ TEST_F(SyncPageTest, LiveServerSyncShowsTheServersReminderInTheGrid) {
     ReminderRecord mine = NewReminderDefaults(Now());
     mine.subject = "本机做的提醒";
     ASSERT_EQ(AddReminder(mine), 1);
+    // The festivals go up too (the script finds them on the server): a lunar one, twice a year
+    // at times.
+    ASSERT_EQ(LoadFestivals(), 1);
+    auto festival = std::make_unique<FestivalRecord>();
+    festival->type = kFestivalLunar;
+    festival->month = 1;
+    festival->day = 1;
+    festival->enabled = 1;
+    festival->name = "春节";
+    ASSERT_NE(AddFestival(std::move(festival)), nullptr);
+    const std::size_t festivals = FestivalUploadEvents(Now()).size();
+    ASSERT_GT(festivals, 0u);
     HWND main = MakeMain();
     std::wstring refused, done;
     int conflicts = -1;
     OnSyncPage(main, [&](HWND dialog, HWND page) {
         refused = SyncFromPage(page, url, user, "wrong");
+        SendDlgItemMessageW(page, IDC_SYNC_FESTIVALS, BM_SETCHECK, BST_CHECKED, 0);
         done = SyncFromPage(page, url, user, password);
         conflicts = static_cast<int>(SendDlgItemMessageW(page, IDC_SYNC_CONFLICTS, LB_GETCOUNT, 0, 0));
         if (!shots.empty()) SaveShot(dialog, shots + "/sync_page.bmp");
@@ -273,6 +289,8 @@ TEST_F(SyncPageTest, LiveServerSyncShowsTheServersReminderInTheGrid) {
     EXPECT_NE(done.find(Wide("同步成功: 发送 1, 接收 1, 删除 0, 冲突 0")), std::wstring::npos) << Gbk(done);
     EXPECT_EQ(conflicts, 0);
     EXPECT_EQ(CSyncService::Instance().Schedule().failuresInARow(), 0);
+    EXPECT_TRUE(LoadAccount(profile_).festivals);
+    std::printf("FESTIVALS=%u\n", static_cast<unsigned>(festivals));
 
     // The reminder from the server is in the windows' summaries and on its day in the grid.
     EXPECT_TRUE(HasReminderOnDay(year, month, day));
@@ -296,6 +314,83 @@ TEST_F(SyncPageTest, LiveServerSyncShowsTheServersReminderInTheGrid) {
     SqlTable t;
     ASSERT_TRUE(QueryTable("SELECT r_href FROM reminder WHERE r_id=?", {mine.id}, &t));
     EXPECT_FALSE(t.IsNull(0, 0));
+}
+
+// The requests the slow server got, a line each.
+std::string ServerLog(const std::wstring& log) {
+    std::ifstream in(std::filesystem::path(log), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The program's end during a sync, against the slow server tests/sync/sync_end_wine.py starts
+// (its answer to the sync's REPORT takes 8 s; it logs each request to RILO_SLOW_MARK).
+class SyncEndTest : public SyncPageTest {
+protected:
+    void SetUp() override {
+        url_ = Env(L"RILO_SLOW_URL");
+        log_ = WideFromUtf8(Env(L"RILO_SLOW_MARK"));
+        if (url_.empty() || log_.empty()) GTEST_SKIP() << "no server: tests/sync/sync_end_wine.py runs this";
+        SyncPageTest::SetUp();
+    }
+    // A reminder to send, and a sync begun that waits now for the slow answer.
+    void SyncUntilTheSlowAnswer(const std::string& subject) {
+        ReminderRecord r = NewReminderDefaults(Now());
+        r.subject = subject;
+        ASSERT_EQ(AddReminder(r), 1);
+        StoredAccount account;
+        account.enabled = true;
+        account.url = WideFromUtf8(url_);
+        account.user = L"alice";
+        std::wstring error;
+        ASSERT_TRUE(SaveAccount(profile_, account, &error)) << Gbk(error);
+        std::string why;
+        ASSERT_TRUE(CSyncService::Instance().SyncNow(&why)) << why;
+        const DWORD deadline = GetTickCount() + 30000;
+        while (ServerLog(log_).find("REPORT") == std::string::npos) {
+            ASSERT_LT(GetTickCount(), deadline) << "the sync never reached the slow answer";
+            Sleep(20);
+        }
+    }
+    std::string url_;
+    std::wstring log_;
+};
+
+// The end waits its bound and then ends the process as the program does, with the worker still
+// in its request; the script sees this process end without a crash and the file whole.
+TEST_F(SyncEndTest, EndingWhileASyncWaitsEndsTheProcessAndKeepsTheFile) {
+    ASSERT_NO_FATAL_FAILURE(SyncUntilTheSlowAnswer("同步中退出"));
+    const DWORD start = GetTickCount();
+    EXPECT_FALSE(CSyncService::Instance().Stop()) << "the answer takes 8 s";
+    const DWORD spent = GetTickCount() - start;
+    EXPECT_GE(spent + 50, CSyncService::kEndWaitMs);
+    EXPECT_LT(spent, CSyncService::kEndWaitMs + 2000);
+    std::printf("DB=%s\n", db_.path().c_str());
+    std::fflush(stdout);
+    if (HasFailure()) return;
+    EndProcessWithWorkerRunning(0);
+}
+
+// A worker asked to stop sends no more: given the time, the end waits for the request in
+// flight, after which the sync would send the reminder, and the sync stops there.
+TEST_F(SyncEndTest, EndingWhileASyncWaitsStopsItAtItsNextRequest) {
+    ASSERT_NO_FATAL_FAILURE(SyncUntilTheSlowAnswer("不再发送"));
+    const DWORD start = GetTickCount();
+    EXPECT_TRUE(CSyncService::Instance().Stop(20000)) << "the worker went on after its answer";
+    EXPECT_LT(GetTickCount() - start, 12000u);
+    const std::string log = ServerLog(log_);
+    EXPECT_EQ(log.find("PUT"), std::string::npos) << log;
+    EXPECT_EQ(log.find('\n', log.rfind("REPORT")), log.size() - 1) << "a request after the one in flight:\n" << log;
+    // Nothing runs any more: a sync may send again.
+    ASSERT_TRUE(CSyncService::Instance().Start(profile_, db_.path()));
+    StoredAccount account = LoadAccount(profile_);
+    account.url = L"http://127.0.0.1:9/";
+    std::wstring error;
+    ASSERT_TRUE(SaveAccount(profile_, account, &error));
+    std::string why;
+    ASSERT_TRUE(CSyncService::Instance().SyncNow(&why)) << why;
+    EXPECT_TRUE(WaitForSyncEnd(60));
+    EXPECT_EQ(CSyncService::Instance().Status().lastError.find("the program is ending"), std::string::npos)
+        << CSyncService::Instance().Status().lastError;
 }
 
 }  // namespace
