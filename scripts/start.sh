@@ -11,7 +11,7 @@ export RILO_BUILD="$BUILD" WINEPREFIX="$BUILD/wineprefix"
 bash "$ROOT/scripts/setup.sh"
 cmake -S "$ROOT" -B "$BUILD/win32" -G Ninja -DRILO_DEPS_DIR="$BUILD/deps" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$BUILD/win32" --target RiloCalendar rilo_hook rilocal delivered_data delivered_sounds help_file \
+cmake --build "$BUILD/win32" --target RiloCalendar rilo_hook rilo_hook64 rilocal delivered_data delivered_sounds help_file \
     >/dev/null
 
 # What the package carries, beside the program; the user's database is copied only once, so
