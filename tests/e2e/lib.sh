@@ -72,11 +72,10 @@ hidden() { ! helper visible "$1" && ! x_window "$1" >/dev/null; }
 
 # wait_window TITLE [SECONDS]: until the window shows; sets WINDOW to its X window and
 # X Y WIDTH HEIGHT to its place.
-wait_window() {
-    wait_for "${2:-$E2E_LIMIT}" "a window titled \"$1\" to show" visible "$1" || return 1
-    WINDOW=$(x_window "$1") || return 1
-    window_geometry "$WINDOW"
-}
+# The three looks are one attempt, so that a window that shows and is placed again at once (the
+# desktop calendar at start) is waited for, not taken at the moment it went.
+window_placed() { visible "$1" && WINDOW=$(x_window "$1") && window_geometry "$WINDOW"; }
+wait_window() { wait_for "${2:-$E2E_LIMIT}" "a window titled \"$1\" to show" window_placed "$1"; }
 wait_window_gone() { wait_for "${2:-$E2E_LIMIT}" "the window \"$1\" to go" hidden "$1"; }
 
 # window_geometry XWINDOW: sets X Y WIDTH HEIGHT.
