@@ -8,14 +8,13 @@ usage: sync_festivals.py radicale|xandikos DELIVERED_DB WORK_DIR RILOCAL
 """
 import datetime
 import os
-import shutil
 import sqlite3
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import davserver  # noqa: E402
-from sync_servers import CST, FAILS, caldav, check, icalendar  # noqa: E402
+from sync_servers import CST, FAILS, caldav, check, fresh_work, icalendar  # noqa: E402
 
 NAME = "RiloCalendar 节日"
 
@@ -32,14 +31,7 @@ def events_of(text):
 
 def main():
     kind, delivered, work, rilocal = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    db_path = os.path.join(work, "RiloCalendar.dll")
-    shutil.copyfile(delivered, db_path)
-    subprocess.run(rilocal + ["--db", db_path, "day", "2027-01-01"], capture_output=True, check=True)
-    password_file = os.path.join(work, "password")
-    with open(password_file, "w") as f:
-        f.write("secret\n")
+    db_path, password_file = fresh_work(delivered, work, rilocal)
     year = datetime.datetime.now(CST).year
 
     def exported():

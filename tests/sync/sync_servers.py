@@ -85,12 +85,9 @@ class Rilocal:
         return out.strip(), err
 
 
-def next_weekday(date, weekday):  # Monday 0
-    return date + datetime.timedelta(days=(weekday - date.weekday()) % 7)
-
-
-def main():
-    kind, delivered, work, rilocal = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+def fresh_work(delivered, work, rilocal):
+    """A scratch folder with a copy of the delivered database (mended once by a first rilocal run)
+    and the user's password file; returns both paths."""
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     db_path = os.path.join(work, "RiloCalendar.dll")
@@ -99,6 +96,16 @@ def main():
     password_file = os.path.join(work, "password")
     with open(password_file, "w") as f:
         f.write("secret\n")
+    return db_path, password_file
+
+
+def next_weekday(date, weekday):  # Monday 0
+    return date + datetime.timedelta(days=(weekday - date.weekday()) % 7)
+
+
+def main():
+    kind, delivered, work, rilocal = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+    db_path, password_file = fresh_work(delivered, work, rilocal)
 
     today = datetime.datetime.now(CST).date()
     t = today + datetime.timedelta(days=1)
