@@ -82,16 +82,6 @@ HRESULT CMonthAccessible::get_accName(VARIANT child, BSTR* name) {
     return GiveText(Wide(DayAccessibleName(s.year(), s.month(), day, today)), name);
 }
 
-HRESULT CMonthAccessible::get_accValue(VARIANT, BSTR* value) {
-    if (value) *value = nullptr;
-    return panel_ ? DISP_E_MEMBERNOTFOUND : RPC_E_DISCONNECTED;
-}
-
-HRESULT CMonthAccessible::get_accDescription(VARIANT, BSTR* description) {
-    if (description) *description = nullptr;
-    return panel_ ? S_FALSE : RPC_E_DISCONNECTED;
-}
-
 HRESULT CMonthAccessible::get_accRole(VARIANT child, VARIANT* role) {
     if (!role) return E_POINTER;
     SetEmpty(role);
@@ -124,22 +114,6 @@ HRESULT CMonthAccessible::get_accState(VARIANT child, VARIANT* state) {
     return S_OK;
 }
 
-HRESULT CMonthAccessible::get_accHelp(VARIANT, BSTR* help) {
-    if (help) *help = nullptr;
-    return panel_ ? S_FALSE : RPC_E_DISCONNECTED;
-}
-
-HRESULT CMonthAccessible::get_accHelpTopic(BSTR* file, VARIANT, long* topic) {
-    if (file) *file = nullptr;
-    if (topic) *topic = 0;
-    return panel_ ? S_FALSE : RPC_E_DISCONNECTED;
-}
-
-HRESULT CMonthAccessible::get_accKeyboardShortcut(VARIANT, BSTR* shortcut) {
-    if (shortcut) *shortcut = nullptr;
-    return panel_ ? S_FALSE : RPC_E_DISCONNECTED;
-}
-
 HRESULT CMonthAccessible::get_accFocus(VARIANT* child) {
     if (!child) return E_POINTER;
     SetEmpty(child);
@@ -156,13 +130,6 @@ HRESULT CMonthAccessible::get_accSelection(VARIANT* children) {
     SetLong(children, panel_->State().CurrentDay());
     return S_OK;
 }
-
-HRESULT CMonthAccessible::get_accDefaultAction(VARIANT, BSTR* action) {
-    if (action) *action = nullptr;
-    return panel_ ? S_FALSE : RPC_E_DISCONNECTED;
-}
-
-HRESULT CMonthAccessible::accSelect(long, VARIANT) { return panel_ ? DISP_E_MEMBERNOTFOUND : RPC_E_DISCONNECTED; }
 
 HRESULT CMonthAccessible::accLocation(long* left, long* top, long* width, long* height, VARIANT child) {
     if (!left || !top || !width || !height) return E_POINTER;
@@ -218,9 +185,5 @@ HRESULT CMonthAccessible::accHitTest(long x, long y, VARIANT* child) {
     SetLong(child, panel_->DayAtPixel(p.x, p.y));  // 0: the grid itself
     return S_OK;
 }
-
-HRESULT CMonthAccessible::accDoDefaultAction(VARIANT) { return panel_ ? DISP_E_MEMBERNOTFOUND : RPC_E_DISCONNECTED; }
-HRESULT CMonthAccessible::put_accName(VARIANT, BSTR) { return E_NOTIMPL; }
-HRESULT CMonthAccessible::put_accValue(VARIANT, BSTR) { return E_NOTIMPL; }
 
 }  // namespace rilo

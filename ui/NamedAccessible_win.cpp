@@ -33,10 +33,9 @@ LRESULT CNamedAccessible::Answer(HWND window, WPARAM wParam, LPARAM lParam, std:
     return result < 0 ? 0 : result;
 }
 
-CNamedAccessible::CNamedAccessible(IAccessible* system, std::function<std::wstring()> name)
-    : system_(system), name_(std::move(name)) {}
-
-CNamedAccessible::~CNamedAccessible() { system_->Release(); }
+CAccessibleObject::~CAccessibleObject() {
+    if (inner_) inner_->Release();
+}
 
 HRESULT CAccessibleObject::QueryInterface(REFIID riid, void** object) {
     if (!object) return E_POINTER;
@@ -68,44 +67,121 @@ HRESULT CAccessibleObject::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIA
 }
 
 HRESULT CNamedAccessible::get_accName(VARIANT child, BSTR* name) {
-    if (child.vt != VT_I4 || child.lVal != CHILDID_SELF) return system_->get_accName(child, name);
+    if (child.vt != VT_I4 || child.lVal != CHILDID_SELF) return CAccessibleObject::get_accName(child, name);
     if (!name) return E_POINTER;
     *name = AccessibleText(name_());
     return *name ? S_OK : E_OUTOFMEMORY;
 }
 
-// Everything else is the system's answer.
-HRESULT CNamedAccessible::get_accParent(IDispatch** parent) { return system_->get_accParent(parent); }
-HRESULT CNamedAccessible::get_accChildCount(long* count) { return system_->get_accChildCount(count); }
-HRESULT CNamedAccessible::get_accChild(VARIANT child, IDispatch** dispatch) { return system_->get_accChild(child, dispatch); }
-HRESULT CNamedAccessible::get_accValue(VARIANT child, BSTR* value) { return system_->get_accValue(child, value); }
-HRESULT CNamedAccessible::get_accDescription(VARIANT child, BSTR* description) {
-    return system_->get_accDescription(child, description);
+// Without an inner object: nothing there, outputs cleared.
+namespace {
+
+template <typename T>
+void Clear(T* out) {
+    if (out) *out = T{};
 }
-HRESULT CNamedAccessible::get_accRole(VARIANT child, VARIANT* role) { return system_->get_accRole(child, role); }
-HRESULT CNamedAccessible::get_accState(VARIANT child, VARIANT* state) { return system_->get_accState(child, state); }
-HRESULT CNamedAccessible::get_accHelp(VARIANT child, BSTR* help) { return system_->get_accHelp(child, help); }
-HRESULT CNamedAccessible::get_accHelpTopic(BSTR* file, VARIANT child, long* topic) {
-    return system_->get_accHelpTopic(file, child, topic);
+void Clear(VARIANT* out) {
+    if (out) out->vt = VT_EMPTY;
 }
-HRESULT CNamedAccessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
-    return system_->get_accKeyboardShortcut(child, shortcut);
+
+}  // namespace
+
+HRESULT CAccessibleObject::get_accParent(IDispatch** parent) {
+    if (inner_) return inner_->get_accParent(parent);
+    Clear(parent);
+    return Unless(S_FALSE);
 }
-HRESULT CNamedAccessible::get_accFocus(VARIANT* child) { return system_->get_accFocus(child); }
-HRESULT CNamedAccessible::get_accSelection(VARIANT* children) { return system_->get_accSelection(children); }
-HRESULT CNamedAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
-    return system_->get_accDefaultAction(child, action);
+HRESULT CAccessibleObject::get_accChildCount(long* count) {
+    if (inner_) return inner_->get_accChildCount(count);
+    Clear(count);
+    return Unless(S_OK);
 }
-HRESULT CNamedAccessible::accSelect(long flags, VARIANT child) { return system_->accSelect(flags, child); }
-HRESULT CNamedAccessible::accLocation(long* left, long* top, long* width, long* height, VARIANT child) {
-    return system_->accLocation(left, top, width, height, child);
+HRESULT CAccessibleObject::get_accChild(VARIANT child, IDispatch** dispatch) {
+    if (inner_) return inner_->get_accChild(child, dispatch);
+    Clear(dispatch);
+    return Unless(E_INVALIDARG);
 }
-HRESULT CNamedAccessible::accNavigate(long direction, VARIANT start, VARIANT* end) {
-    return system_->accNavigate(direction, start, end);
+HRESULT CAccessibleObject::get_accName(VARIANT child, BSTR* name) {
+    if (inner_) return inner_->get_accName(child, name);
+    Clear(name);
+    return Unless(S_FALSE);
 }
-HRESULT CNamedAccessible::accHitTest(long x, long y, VARIANT* child) { return system_->accHitTest(x, y, child); }
-HRESULT CNamedAccessible::accDoDefaultAction(VARIANT child) { return system_->accDoDefaultAction(child); }
-HRESULT CNamedAccessible::put_accName(VARIANT child, BSTR name) { return system_->put_accName(child, name); }
-HRESULT CNamedAccessible::put_accValue(VARIANT child, BSTR value) { return system_->put_accValue(child, value); }
+HRESULT CAccessibleObject::get_accValue(VARIANT child, BSTR* value) {
+    if (inner_) return inner_->get_accValue(child, value);
+    Clear(value);
+    return Unless(DISP_E_MEMBERNOTFOUND);
+}
+HRESULT CAccessibleObject::get_accDescription(VARIANT child, BSTR* description) {
+    if (inner_) return inner_->get_accDescription(child, description);
+    Clear(description);
+    return Unless(S_FALSE);
+}
+HRESULT CAccessibleObject::get_accRole(VARIANT child, VARIANT* role) {
+    if (inner_) return inner_->get_accRole(child, role);
+    Clear(role);
+    return Unless(DISP_E_MEMBERNOTFOUND);
+}
+HRESULT CAccessibleObject::get_accState(VARIANT child, VARIANT* state) {
+    if (inner_) return inner_->get_accState(child, state);
+    Clear(state);
+    return Unless(DISP_E_MEMBERNOTFOUND);
+}
+HRESULT CAccessibleObject::get_accHelp(VARIANT child, BSTR* help) {
+    if (inner_) return inner_->get_accHelp(child, help);
+    Clear(help);
+    return Unless(S_FALSE);
+}
+HRESULT CAccessibleObject::get_accHelpTopic(BSTR* file, VARIANT child, long* topic) {
+    if (inner_) return inner_->get_accHelpTopic(file, child, topic);
+    Clear(file);
+    Clear(topic);
+    return Unless(S_FALSE);
+}
+HRESULT CAccessibleObject::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
+    if (inner_) return inner_->get_accKeyboardShortcut(child, shortcut);
+    Clear(shortcut);
+    return Unless(S_FALSE);
+}
+HRESULT CAccessibleObject::get_accFocus(VARIANT* child) {
+    if (inner_) return inner_->get_accFocus(child);
+    Clear(child);
+    return Unless(S_FALSE);
+}
+HRESULT CAccessibleObject::get_accSelection(VARIANT* children) {
+    if (inner_) return inner_->get_accSelection(children);
+    Clear(children);
+    return Unless(S_FALSE);
+}
+HRESULT CAccessibleObject::get_accDefaultAction(VARIANT child, BSTR* action) {
+    if (inner_) return inner_->get_accDefaultAction(child, action);
+    Clear(action);
+    return Unless(S_FALSE);
+}
+HRESULT CAccessibleObject::accSelect(long flags, VARIANT child) {
+    return inner_ ? inner_->accSelect(flags, child) : Unless(DISP_E_MEMBERNOTFOUND);
+}
+HRESULT CAccessibleObject::accLocation(long* left, long* top, long* width, long* height, VARIANT child) {
+    if (inner_) return inner_->accLocation(left, top, width, height, child);
+    return Unless(DISP_E_MEMBERNOTFOUND);
+}
+HRESULT CAccessibleObject::accNavigate(long direction, VARIANT start, VARIANT* end) {
+    if (inner_) return inner_->accNavigate(direction, start, end);
+    Clear(end);
+    return Unless(S_FALSE);
+}
+HRESULT CAccessibleObject::accHitTest(long x, long y, VARIANT* child) {
+    if (inner_) return inner_->accHitTest(x, y, child);
+    Clear(child);
+    return Unless(S_FALSE);
+}
+HRESULT CAccessibleObject::accDoDefaultAction(VARIANT child) {
+    return inner_ ? inner_->accDoDefaultAction(child) : Unless(DISP_E_MEMBERNOTFOUND);
+}
+HRESULT CAccessibleObject::put_accName(VARIANT child, BSTR name) {
+    return inner_ ? inner_->put_accName(child, name) : E_NOTIMPL;
+}
+HRESULT CAccessibleObject::put_accValue(VARIANT child, BSTR value) {
+    return inner_ ? inner_->put_accValue(child, value) : E_NOTIMPL;
+}
 
 }  // namespace rilo

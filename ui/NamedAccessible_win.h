@@ -12,11 +12,12 @@
 
 namespace rilo {
 
-// The counted reference and the interfaces an accessible object answers to, for the objects
-// of ours; readers use the IAccessible methods directly, never IDispatch's.
+// The counted reference, the interfaces and an answer to every question for the accessible
+// objects of ours; readers use the IAccessible methods directly, never IDispatch's. A question a
+// subclass leaves goes to the `inner` object (the system's own for the window) when there is
+// one, and is otherwise answered "nothing there", or "disconnected" once the subclass is Gone().
 class CAccessibleObject : public IAccessible {
 public:
-    CAccessibleObject() = default;
     CAccessibleObject(const CAccessibleObject&) = delete;
     CAccessibleObject& operator=(const CAccessibleObject&) = delete;
 
@@ -28,19 +29,6 @@ public:
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
                                      EXCEPINFO* exception, UINT* argument) override;
-
-protected:
-    virtual ~CAccessibleObject() = default;
-
-private:
-    LONG references_ = 1;
-};
-
-class CNamedAccessible : public CAccessibleObject {
-public:
-    // The answer to WM_GETOBJECT for `window`: for its client area an object named by `name`,
-    // 0 for anything else (the system answers then) or where the library is missing.
-    static LRESULT Answer(HWND window, WPARAM wParam, LPARAM lParam, std::function<std::wstring()> name);
 
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override;
     HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override;
@@ -64,11 +52,33 @@ public:
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override;
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override;
 
-private:
-    CNamedAccessible(IAccessible* system, std::function<std::wstring()> name);
-    ~CNamedAccessible() override;
+protected:
+    // Takes the reference to `inner`.
+    explicit CAccessibleObject(IAccessible* inner = nullptr) : inner_(inner) {}
+    virtual ~CAccessibleObject();
+    // True once what the object describes has gone.
+    virtual bool Gone() const { return false; }
+    // `answer`, or "disconnected" once gone.
+    HRESULT Unless(HRESULT answer) const { return Gone() ? RPC_E_DISCONNECTED : answer; }
 
-    IAccessible* system_;  // owned reference
+private:
+    LONG references_ = 1;
+    IAccessible* inner_;
+};
+
+// Named by the window; every other question is the system's answer.
+class CNamedAccessible : public CAccessibleObject {
+public:
+    // The answer to WM_GETOBJECT for `window`: for its client area an object named by `name`,
+    // 0 for anything else (the system answers then) or where the library is missing.
+    static LRESULT Answer(HWND window, WPARAM wParam, LPARAM lParam, std::function<std::wstring()> name);
+
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override;
+
+private:
+    CNamedAccessible(IAccessible* system, std::function<std::wstring()> name)
+        : CAccessibleObject(system), name_(std::move(name)) {}
+
     std::function<std::wstring()> name_;
 };
 

@@ -67,6 +67,18 @@ inline HWND ClockOf(HWND taskbar) {
                          nullptr);
 }
 
+// A top-level window of this test standing in for the program's main window, which the clock
+// tells of clicks; `procedure` answers its messages.
+inline HWND CreateMainWindow(const wchar_t* className, WNDPROC procedure) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = className;
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, className, L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, wc.hInstance,
+                           nullptr);
+}
+
 // The stand-in built for a 32-bit shell, and for a 64-bit one (run in a 64-bit Wine prefix).
 constexpr wchar_t kProgram32[] = L"rilo_standin_taskbar.exe";
 constexpr wchar_t kProgram64[] = L"rilo_standin_taskbar64.exe";
