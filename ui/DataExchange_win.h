@@ -30,7 +30,7 @@ bool ItemTextFitsGbk(HWND dialog, int id);
 
 void EnableItems(HWND dialog, std::initializer_list<int> ids, bool enabled);
 
-// Centres `window` on the desktop's work area.
+// Centres `window` on the desktop's work area; one larger than it starts at its top left.
 void CentreOnDesktop(HWND window);
 
 }  // namespace rilo

@@ -3,7 +3,8 @@
 # whose LogPixels (HKCU\Control Panel\Desktop, the value Wine 8 reads) is set to it, so the
 # run's own prefix stays at 96 for every other test. At each scale the display-scale tests of
 # the Windows unit tests run first, then the program: the main window, the month grid with a
-# tooltip, the desktop calendar, the mini clock, a note, the dialogs (the 黄历 panel too), the
+# tooltip, the desktop calendar, the mini clock, a note, the dialogs (the 黄历 panel, the festival
+# and reminder editors, the alarm window and the note's dialogs too), the
 # day's tray icon and the lunar window docked in a stand-in taskbar are kept as screenshots
 # (build/screenshots/dpi_<name>_<dpi>.png), and the main window, the desktop calendar and the
 # mini clock must be the factor larger than at 96 (within 2 pixels).
@@ -39,11 +40,11 @@ near() { local d=$(($1 - $2)); ((d >= -2 && d <= 2)); }
 tooltip_shows() { helper shown RiloHtmlTooltip >/dev/null; }
 docked_rect() { helper shown RiloTaskbarLunarWindow | tr -d '\r' | grep .; }
 
-# shot_dialog DPI COMMAND TITLE NAME: the dialog a command of the main window opens, kept and
-# closed again.
+# shot_dialog DPI COMMAND TITLE NAME [FROM]: the dialog a command of the main window (or of the
+# window titled FROM) opens, kept and closed again.
 shot_dialog() {
-    local dpi=$1 command=$2 title=$3 name=$4
-    post_command "$MAIN_TITLE" "$command"
+    local dpi=$1 command=$2 title=$3 name=$4 from=${5:-$MAIN_TITLE}
+    post_command "$from" "$command"
     wait_window "$title" || fail "command $command opened no \"$title\" at $dpi DPI"
     steady_shot "$SHOTS/dpi_${name}_$dpi.png" "$X" "$Y" "$WIDTH" "$HEIGHT" || fail "no steady $name at $dpi DPI"
     helper close "$title" || fail "could not close \"$title\""
@@ -122,10 +123,35 @@ run_at() {
     shot_dialog "$dpi" 32820 '自定义节日' festival_list_dialog
     shot_dialog "$dpi" 32845 '国际城市时间查询' city_time_dialog
     shot_dialog "$dpi" 32850 '黄历' almanac_dialog
+    post_command "$MAIN_TITLE" 32820  # 自定义节日, then its 添加
+    wait_window '自定义节日' || fail "no festival list at $dpi DPI"
+    shot_dialog "$dpi" 32806 '节日编辑' festival_editor '自定义节日'
+    helper close '自定义节日' && wait_window_gone '自定义节日' || fail "the festival list stays at $dpi DPI"
+
+    # The reminder editor from the list; its reminder, made for this moment, fires into the alarm
+    # window within the due check's five seconds. The main window waits in the tray meanwhile:
+    # one the program activates is raised above the topmost alarm window.
+    post_command "$MAIN_TITLE" 3078
+    wait_window_gone "$MAIN_TITLE" || fail "the close button left the main window shown at $dpi DPI"
+    post_command "$MAIN_TITLE" 32792  # 计划提醒
+    wait_window '计划提醒设置' || fail "no reminder list at $dpi DPI"
+    post_command '计划提醒设置' 1022  # 增加
+    wait_window '提醒信息' || fail "增加 opened no reminder editor at $dpi DPI"
+    helper settext '提醒信息' 1109 "dpi $dpi" || fail "could not type the reminder's subject"
+    # The caret blinks in a field: a few pixels may change between two grabs.
+    steady_shot "$SHOTS/dpi_reminder_editor_$dpi.png" "$X" "$Y" "$WIDTH" "$HEIGHT" 60 || fail "no steady reminder editor"
+    post_command '提醒信息' 1093  # 保存
+    wait_window_gone '提醒信息' || fail "保存 left the reminder editor open at $dpi DPI"
+    helper close '计划提醒设置' && wait_window_gone '计划提醒设置' || fail "the reminder list stays at $dpi DPI"
+    wait_window "dpi $dpi" 15 || fail "no alarm window at $dpi DPI"
+    steady_shot "$SHOTS/dpi_alarm_window_$dpi.png" "$X" "$Y" "$WIDTH" "$HEIGHT" || fail "no steady alarm window"
+    helper close "dpi $dpi" && wait_window_gone "dpi $dpi" || fail "the alarm window stays at $dpi DPI"
 
     post_command "$MAIN_TITLE" 32779  # 新建便签
     wait_window '新便签' || fail "no new note at $dpi DPI"
     steady_shot "$SHOTS/dpi_note_$dpi.png" "$X" "$Y" "$WIDTH" "$HEIGHT" || fail "no steady note"
+    shot_dialog "$dpi" 32780 '修改便签标题' note_title_dialog '新便签'
+    shot_dialog "$dpi" 32781 '便签操作' note_colours_dialog '新便签'
 
     # The day's icon in Wine's tray, then the lunar window docked in a taskbar without a classic
     # clock (the Windows tests' stand-in) at this scale.

@@ -7,14 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "hook/test/StandInProcess.h"
+#include "base/Clock.h"
+#include "festivals/FestivalEditDialog_win.h"
 #include "monthview/AlmanacDialog_win.h"
 #include "monthview/MonthModel.h"
+#include "notes/NoteDialogs_win.h"
+#include "reminders/AlarmWindow_win.h"
+#include "reminders/ReminderEditor_win.h"
 #include "resources/resource.h"
 #include "shell/ClockHook_win.h"
 #include "shell/MainDialog_win.h"
@@ -103,12 +109,26 @@ TEST(DpiHelper, ScalesValuesRectanglesRegionsFontsIconsAndDrawing) {
 // Every text control of a dialog whose text needs more room than the control has, measured
 // with the control's own font: a static wraps in its width, a button's line keeps to one line
 // beside its box or inside its edges.
+// The pages a dialog holds (child dialogs, as a tab control's) count too, shown or not.
+bool Shown(HWND child) { return (GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    return name;
+}
+
 std::vector<std::wstring> CutTexts(HWND dialog) {
     std::vector<std::wstring> cut;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (!IsWindowVisible(child)) continue;
+        if (!Shown(child)) continue;
         wchar_t name[32] = {};
         GetClassNameW(child, name, 32);
+        if (lstrcmpW(name, L"#32770") == 0) {
+            const std::vector<std::wstring> inPage = CutTexts(child);
+            cut.insert(cut.end(), inPage.begin(), inPage.end());
+            continue;
+        }
         const std::wstring text = [&] {
             std::wstring t(static_cast<size_t>(GetWindowTextLengthW(child)) + 1, L'\0');
             t.resize(static_cast<size_t>(GetWindowTextW(child, &t[0], static_cast<int>(t.size()))));
@@ -128,8 +148,10 @@ std::vector<std::wstring> CutTexts(HWND dialog) {
             const LONG type = style & BS_TYPEMASK;
             if (type == BS_OWNERDRAW || type == BS_GROUPBOX) continue;
             format |= DT_SINGLELINE;
-            const bool box = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
-                             type == BS_AUTORADIOBUTTON || type == BS_3STATE || type == BS_AUTO3STATE;
+            // A push-like check box or radio button draws as a push button.
+            const bool box = (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
+                              type == BS_AUTORADIOBUTTON || type == BS_3STATE || type == BS_AUTO3STATE) &&
+                             !(style & BS_PUSHLIKE);
             // The box and its gap as the button draws them, or the push button's edges.
             room -= box ? MulDiv(13, static_cast<int>(WindowDpi(child)), 96) + 2 : 2 * GetSystemMetrics(SM_CXEDGE);
         } else {
@@ -138,10 +160,64 @@ std::vector<std::wstring> CutTexts(HWND dialog) {
         WindowDC dc(child);
         SelectGuard font(dc.get(), reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)));
         RECT needed{0, 0, room, client.bottom};
-        DrawTextW(dc.get(), text.c_str(), -1, &needed, format | DT_NOPREFIX);
+        // An ampersand marks the mnemonic and takes no room, unless the static says otherwise.
+        const bool plain = lstrcmpiW(name, L"Static") == 0 && (style & SS_NOPREFIX);
+        DrawTextW(dc.get(), text.c_str(), -1, &needed, format | (plain ? DT_NOPREFIX : 0));
         if (needed.right > room || needed.bottom > client.bottom) cut.push_back(text);
     }
     return cut;
+}
+
+// Shown controls of one parent (and of each page, among themselves) that cover each other;
+// group boxes, tab controls and pages hold others by design.
+std::vector<std::string> OverlappingControls(HWND dialog) {
+    std::vector<std::string> found;
+    std::vector<std::pair<HWND, RECT>> controls;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!Shown(child)) continue;
+        const std::wstring name = ClassOf(child);
+        if (name == L"#32770") {
+            const std::vector<std::string> inPage = OverlappingControls(child);
+            found.insert(found.end(), inPage.begin(), inPage.end());
+            continue;
+        }
+        const LONG type = GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK;
+        if (name == L"SysTabControl32" || (name == L"Button" && type == BS_GROUPBOX)) continue;
+        RECT r{};
+        GetWindowRect(child, &r);
+        if (r.right <= r.left || r.bottom <= r.top) continue;
+        controls.emplace_back(child, r);
+    }
+    for (size_t i = 0; i < controls.size(); ++i) {
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            RECT both{};
+            if (!IntersectRect(&both, &controls[i].second, &controls[j].second)) continue;
+            found.push_back(std::to_string(GetDlgCtrlID(controls[i].first)) + " and " +
+                            std::to_string(GetDlgCtrlID(controls[j].first)));
+        }
+    }
+    return found;
+}
+
+// What is wrong with a dialog at this DPI: texts cut, controls over each other, a window that
+// fits the screen's work area reaching out of it, or one larger than it with its caption out.
+std::vector<std::string> DialogFaults(HWND dialog) {
+    std::vector<std::string> faults;
+    for (const std::wstring& text : CutTexts(dialog)) faults.push_back("cut: " + Gbk(text));
+    for (const std::string& pair : OverlappingControls(dialog)) faults.push_back("controls over each other: " + pair);
+    RECT window{}, work{};
+    GetWindowRect(dialog, &window);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT inside{};
+    IntersectRect(&inside, &window, &work);
+    const bool fits = window.right - window.left <= work.right - work.left &&
+                      window.bottom - window.top <= work.bottom - work.top;
+    if (fits ? !EqualRect(&inside, &window) : window.left < work.left || window.top < work.top) {
+        faults.push_back("out of the work area: " + std::to_string(window.right - window.left) + "x" +
+                         std::to_string(window.bottom - window.top) + " at " + std::to_string(window.left) + "," +
+                         std::to_string(window.top));
+    }
+    return faults;
 }
 
 class DpiWindows : public ::testing::Test {
@@ -291,44 +367,68 @@ TEST_F(DpiWindows, TheDesktopCalendarGrowsByTheFactorAndTakesANewDpi) {
     }
 }
 
-TEST_F(DpiWindows, NoTextOfTheDialogsIsCut) {
+TEST_F(DpiWindows, NoTextOfTheDialogsIsCutNorDoTheirControlsOverlap) {
     HWND main = MakeMain();
+    auto command = [main](int id) { return [main, id] { SendMessageW(main, WM_COMMAND, id, 0); }; };
+    auto festival = [main](int type) {
+        return [main, type] { CFestivalEditDialog(type, nullptr, main).DoModal(); };
+    };
     struct Case {
         const char* title;
-        int command;
+        std::function<void()> open;  // returns once the dialog has ended
     };
     const Case cases[] = {
-        {"系统配置", ID_TRAY_SETTINGS},
-        {"关于Rilo日历", ID_TRAY_ABOUT},
-        {"时间日期设置", ID_TRAY_TIMEDATE},
-        {"自定义节日", ID_TRAY_FESTIVALS},
-        {"国际城市时间查询", ID_TRAY_CITYTIME},
-        {"黄历", ID_TRAY_ALMANAC},
+        {"系统配置", command(ID_TRAY_SETTINGS)},
+        {"关于Rilo日历", command(ID_TRAY_ABOUT)},
+        {"时间日期设置", command(ID_TRAY_TIMEDATE)},
+        {"自定义节日", command(ID_TRAY_FESTIVALS)},
+        {"国际城市时间查询", command(ID_TRAY_CITYTIME)},
+        {"黄历", command(ID_TRAY_ALMANAC)},
+        {"计划提醒设置", command(ID_TRAY_REMINDERS)},
+        {"节日编辑", festival(kFestivalGregorian)},
+        {"节日编辑", festival(kFestivalLunar)},
+        {"节日编辑", festival(kFestivalWeekday)},
+        {"提醒信息",
+         [main] {
+             ReminderRecord fresh = NewReminderDefaults(Now());
+             EditReminderModal(main, &fresh);
+         }},
+        {"修改便签标题", [main] { CNoteTitleDialog("便签", main).DoModal(); }},
+        {"便签操作", [main] { CNoteColorsDialog(RGB(0, 0, 0), RGB(255, 255, 200), main).DoModal(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        std::vector<std::wstring> cut;
+        std::vector<std::string> faults;
         int listIcons = -1;
         test::ModalDriver driver(Wide(c.title), [&](HWND dialog) {
-            cut = CutTexts(dialog);
+            faults = DialogFaults(dialog);
             // The festival list's type icons, 18 x 18 at 96 DPI, at the dialog's DPI.
-            for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-                if (HIMAGELIST images = ListView_GetImageList(child, LVSIL_SMALL)) {
-                    int cx = 0, cy = 0;
-                    ImageList_GetIconSize(images, &cx, &cy);
-                    EXPECT_EQ(cx, Scale(18, WindowDpi(dialog)));
-                    listIcons = cx;
+            if (std::string(c.title) == "自定义节日") {
+                for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                    if (HIMAGELIST images = ListView_GetImageList(child, LVSIL_SMALL)) {
+                        int cx = 0, cy = 0;
+                        ImageList_GetIconSize(images, &cx, &cy);
+                        EXPECT_EQ(cx, Scale(18, WindowDpi(dialog)));
+                        listIcons = cx;
+                    }
                 }
+                EXPECT_GT(listIcons, 0);
             }
-            EndDialog(dialog, IDCANCEL);
+            SendMessageW(dialog, WM_CLOSE, 0, 0);
         });
-        SendMessageW(main, WM_COMMAND, c.command, 0);
+        c.open();
         ASSERT_TRUE(driver.Ran());
-        for (const std::wstring& text : cut) ADD_FAILURE() << "cut: " << Gbk(text);
-        if (c.command == ID_TRAY_FESTIVALS) {
-            EXPECT_GT(listIcons, 0);
-        }
+        for (const std::string& fault : faults) ADD_FAILURE() << fault;
     }
+
+    // The alarm window, modeless, with a body of two lines.
+    ReminderRecord due = NewReminderDefaults(Now());
+    due.subject = "交报告";
+    due.playSound = 0;
+    due.body = "下午三点前交给经理\r\n带上去年的报表";
+    CAlarmWindow alarm(main, [] {});
+    ASSERT_TRUE(alarm.Open(due, false));
+    for (const std::string& fault : DialogFaults(alarm.Hwnd())) ADD_FAILURE() << "alarm window: " << fault;
 }
 
 // The 黄历 panel at its own DPI and at each one a WM_DPICHANGED gives: the factor larger, fonts
