@@ -74,6 +74,12 @@ bool g_passThrough = false;
 HMODULE g_extraReference = nullptr;
 HFONT g_clockFont = nullptr;
 COLORREF g_themeColor = kFallbackThemeColor;
+// False where no theme gives the clock a text colour (Wine, the classic look): the colour
+// then follows the taskbar's picture behind the clock.
+bool g_themeGaveColor = false;
+COLORREF g_contrastColor = kFallbackThemeColor;
+// The theme's text colour, or the one that stands out from the taskbar.
+COLORREF ThemeTextColor() { return g_themeGaveColor ? g_themeColor : g_contrastColor; }
 HDC g_drawDC = nullptr;
 HDC g_backgroundDC = nullptr;
 HBITMAP g_drawBitmap = nullptr;
@@ -118,6 +124,7 @@ void Append(wchar_t* out, int outChars, const wchar_t* text) {
 
 void LoadClockTheme(HWND clock) {
     g_themeColor = kFallbackThemeColor;
+    g_themeGaveColor = false;
     if (g_clockFont) {
         DeleteObject(g_clockFont);
         g_clockFont = nullptr;
@@ -134,7 +141,10 @@ void LoadClockTheme(HWND clock) {
         if (openTheme) {
             if (HANDLE theme = openTheme(clock, L"CLOCK")) {
                 COLORREF color;
-                if (getColor && SUCCEEDED(getColor(theme, 1, 1, 3803, &color))) g_themeColor = color;
+                if (getColor && SUCCEEDED(getColor(theme, 1, 1, 3803, &color))) {
+                    g_themeColor = color;
+                    g_themeGaveColor = true;
+                }
                 LOGFONTW font;
                 if (getFont && SUCCEEDED(getFont(theme, nullptr, 1, 1, 210, &font)))
                     g_clockFont = CreateFontIndirectW(&font);
@@ -185,7 +195,7 @@ bool MakeSurface(HDC screen, int width, int height, HDC& dc, HBITMAP& bitmap, HG
     oldFont = SelectObject(dc, ClockFont());
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_TOP);
-    SetTextColor(dc, g_themeColor);
+    SetTextColor(dc, ThemeTextColor());
     return true;
 }
 
@@ -214,6 +224,25 @@ void CaptureBackground(HWND clock, HDC screen) {
     if (temp) DeleteDC(temp);
 }
 
+// White over a dark picture, black over a light one, by the mean brightness of a grid of
+// samples; a fixed dim colour would vanish on a dark taskbar.
+COLORREF ContrastingTextColor(HDC picture, int width, int height) {
+    constexpr int kSteps = 8;
+    long long brightness = 0;
+    int samples = 0;
+    for (int row = 0; row < kSteps; ++row) {
+        for (int column = 0; column < kSteps; ++column) {
+            const COLORREF c =
+                GetPixel(picture, (2 * column + 1) * width / (2 * kSteps), (2 * row + 1) * height / (2 * kSteps));
+            if (c == CLR_INVALID) continue;
+            brightness += 299 * GetRValue(c) + 587 * GetGValue(c) + 114 * GetBValue(c);
+            ++samples;
+        }
+    }
+    if (samples == 0) return kFallbackThemeColor;
+    return brightness / samples < 128 * 1000 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+}
+
 bool CreateClockHDC(HWND clock) {
     FreeClockHDC();
     RECT client;
@@ -227,7 +256,10 @@ bool CreateClockHDC(HWND clock) {
         MakeSurface(screen, g_surfaceWidth, g_surfaceHeight, g_drawDC, g_drawBitmap, g_drawOldBitmap, g_drawOldFont) &&
         MakeSurface(screen, g_surfaceWidth, g_surfaceHeight, g_backgroundDC, g_backgroundBitmap,
                     g_backgroundOldBitmap, g_backgroundOldFont);
-    if (made) CaptureBackground(clock, screen);
+    if (made) {
+        CaptureBackground(clock, screen);
+        g_contrastColor = ContrastingTextColor(g_backgroundDC, g_surfaceWidth, g_surfaceHeight);
+    }
     ReleaseDC(nullptr, screen);
     if (!made) FreeClockHDC();
     return made;
@@ -261,9 +293,9 @@ void PaintClock(HWND clock, HDC target) {
     ReadLunarText(lunar, rilohook::kLunarTextBytes, rilohook::kLunarTextBytes - 1);
 
     const bool themed = Shared().useThemeColor != 0;
-    const COLORREF timeColor = themed ? g_themeColor : Shared().timeColor;
-    const COLORREF weekColor = themed ? g_themeColor : Shared().weekColor;
-    const COLORREF dateColor = themed ? g_themeColor : Shared().dateColor;
+    const COLORREF timeColor = themed ? ThemeTextColor() : Shared().timeColor;
+    const COLORREF weekColor = themed ? ThemeTextColor() : Shared().weekColor;
+    const COLORREF dateColor = themed ? ThemeTextColor() : Shared().dateColor;
 
     TEXTMETRICW tm;
     if (!GetTextMetricsW(g_drawDC, &tm)) ZeroMemory(&tm, sizeof tm);

@@ -382,6 +382,50 @@ TEST_F(HookWithStandIn, ThirdPartFollowsDateModeAndLunarText) {
     EXPECT_LT(Pixels(standin::kNotifyColor), kAllPixels) << "text is still drawn";
 }
 
+// True where a theme gives the clock its text colour, as the library asks for it.
+bool ThemeGivesClockColour(HWND clock) {
+    HMODULE uxtheme = LoadLibraryW(L"uxtheme.dll");
+    if (!uxtheme) return false;
+    using OpenFn = HANDLE(WINAPI*)(HWND, LPCWSTR);
+    using ColorFn = HRESULT(WINAPI*)(HANDLE, int, int, int, COLORREF*);
+    using CloseFn = HRESULT(WINAPI*)(HANDLE);
+    auto open = reinterpret_cast<OpenFn>(reinterpret_cast<void*>(GetProcAddress(uxtheme, "OpenThemeData")));
+    auto color = reinterpret_cast<ColorFn>(reinterpret_cast<void*>(GetProcAddress(uxtheme, "GetThemeColor")));
+    auto close = reinterpret_cast<CloseFn>(reinterpret_cast<void*>(GetProcAddress(uxtheme, "CloseThemeData")));
+    bool gives = false;
+    if (HANDLE theme = open && color && close ? open(clock, L"CLOCK") : nullptr) {
+        COLORREF c;
+        gives = SUCCEEDED(color(theme, 1, 1, 3803, &c));
+        close(theme);
+    }
+    FreeLibrary(uxtheme);
+    return gives;
+}
+
+// With the theme's colour asked for and no theme to give one (Wine, the classic look), the
+// text stands out from the taskbar behind it, also after the taskbar takes another colour.
+TEST_F(HookWithStandIn, WithoutAThemeColourTheTextStandsOutFromTheTaskbar) {
+    if (ThemeGivesClockColour(clock_)) GTEST_SKIP() << "a theme gives the clock its colour";
+    struct Case {
+        const char* name;
+        COLORREF taskbar;
+        COLORREF text;
+    };
+    const Case cases[] = {
+        {"dark", standin::kNotifyColor, RGB(255, 255, 255)},
+        {"light", RGB(220, 220, 220), RGB(0, 0, 0)},
+        {"dark again", RGB(0, 0, 96), RGB(255, 255, 255)},
+    };
+    Rilo_SetColor(0, 1, kRed, kGreen, kBlue);
+    for (const Case& c : cases) {
+        ASSERT_EQ(1, Query(standin::kPaintNotifyArea, c.taskbar)) << c.name;
+        EXPECT_TRUE(WaitFor([&] { return Pixels(c.taskbar) > kAllPixels / 2 && Pixels(c.text, kTextTolerance) > 0; },
+                            3000))
+            << c.name << ": taskbar " << Pixels(c.taskbar) << ", text " << Pixels(c.text, kTextTolerance);
+    }
+    Query(standin::kPaintNotifyArea, standin::kNotifyColor);
+}
+
 TEST_F(HookWithStandIn, AlternatesDateAndLunarText) {
     Rilo_SetLunarString("");
     Rilo_SetColor(2, 0, kRed, kGreen, kBlue);

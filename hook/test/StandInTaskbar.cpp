@@ -13,6 +13,7 @@ namespace {
 
 HWND g_clock = nullptr;
 HWND g_notify = nullptr;
+COLORREF g_notifyColor = standin::kNotifyColor;
 LONG g_sizeCount = 0;
 LONG g_pingCount = 0;
 LONG g_subclassCalls = 0;
@@ -111,6 +112,11 @@ LRESULT CALLBACK TaskbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return GetWindowLongPtrW(g_clock, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&ClockProc);
     case standin::kSubclassCalls:
         return g_subclassCalls;
+    case standin::kPaintNotifyArea:
+        g_notifyColor = static_cast<COLORREF>(wParam);
+        if (g_notify) RedrawWindow(g_notify, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        if (g_clock) SendMessageW(g_clock, WM_SYSCOLORCHANGE, 0, 0);
+        return 1;
     case standin::kQuit:
     case WM_CLOSE:
         DestroyWindow(hwnd);
@@ -130,12 +136,12 @@ LRESULT CALLBACK NotifyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
-        FillClient(hwnd, dc, standin::kNotifyColor);
+        FillClient(hwnd, dc, g_notifyColor);
         EndPaint(hwnd, &ps);
         return 0;
     }
     case WM_PRINTCLIENT:
-        FillClient(hwnd, reinterpret_cast<HDC>(wParam), standin::kNotifyColor);
+        FillClient(hwnd, reinterpret_cast<HDC>(wParam), g_notifyColor);
         return 0;
     case WM_ERASEBKGND:
         return 1;

@@ -5,7 +5,7 @@
 
 namespace standin {
 
-constexpr COLORREF kNotifyColor = RGB(40, 40, 40);   // the notify area the clock sits on
+constexpr COLORREF kNotifyColor = RGB(40, 40, 40);   // the notify area the clock sits on, at first
 constexpr COLORREF kClockColor = RGB(255, 0, 255);   // the stand-in clock's own painting
 constexpr int kClockWidth = 200;
 constexpr int kClockHeight = 40;
@@ -19,6 +19,9 @@ constexpr UINT kCountPings = WM_APP + 5;
 constexpr UINT kSubclassClock = WM_APP + 6;    // wParam 1: another tool subclasses the clock, 0: it leaves
 constexpr UINT kClockProcIsOriginal = WM_APP + 7;  // 1 while the clock's procedure is the stand-in's own
 constexpr UINT kSubclassCalls = WM_APP + 8;    // messages the other tool's procedure has seen
+// wParam colour: the notification area is painted in it from now on, and the clock is told of
+// the change of colours, as after the user chose another taskbar colour.
+constexpr UINT kPaintNotifyArea = WM_APP + 9;
 
 // Command line: "SECONDS [bare|noclock]"; bare: a Shell_TrayWnd without a notification area, as
 // Wine's own; noclock: a notification area without a classic clock, as Windows 11's.
