@@ -73,7 +73,7 @@ CAlmanacDialog::CAlmanacDialog(int year, int month, int day, HWND parent)
 void CAlmanacDialog::MakeFonts() {
     rowFont_ = FontForDpi(9, Wide("宋体").c_str(), dpi_);
     titleFont_ = FontForDpi(12, Wide("宋体").c_str(), dpi_);
-    numberFont_ = FontForDpi(15, L"Arial Black", dpi_, DEFAULT_CHARSET);
+    numberFont_ = DayNumberFont(15, dpi_);
 }
 
 BOOL CAlmanacDialog::OnInitDialog() {

@@ -68,7 +68,7 @@ private:
     // Made for the window's DPI.
     FontHandle rowFont_;     // 宋体 9 pt, as the grid's words
     FontHandle titleFont_;   // 宋体 12 pt, the date line
-    FontHandle numberFont_;  // Arial Black 15 pt, as the grid's day numbers
+    FontHandle numberFont_;  // the grid's day-number face, 15 pt
     CIconButton previous_, today_, next_;
     CBrushCache brushes_;
     RECT header_{}, table_{};

@@ -55,7 +55,7 @@ CMonthPanel::CMonthPanel(HWND parent, std::wstring programDirectory)
     if (!programDirectory_.empty() && programDirectory_.back() == L'\\') programDirectory_.pop_back();
     // The grid is drawn in 96-DPI units through a scaled context: its fonts are 96-DPI ones.
     smallFont_ = FontForDpi(9, Wide("宋体").c_str(), kBaseDpi);
-    numberFont_ = FontForDpi(15, L"Arial Black", kBaseDpi, DEFAULT_CHARSET);
+    numberFont_ = DayNumberFont(15, kBaseDpi);
     AddSettingsListener(this);
     AddRecordsListener(this);
 }

@@ -14,6 +14,7 @@
 #include "tests/support/ModalDriver_win.h"
 #include "tests/support/TestFiles.h"
 #include "ui/ControlHelpers_win.h"
+#include "ui/Fonts_win.h"
 #include "ui/WideText_win.h"
 
 namespace rilo {
@@ -151,6 +152,39 @@ TEST(AlmanacPanel, StepsStopAtTheEnds) {
         dialog.DoModal();
         EXPECT_TRUE(driver.Ran()) << c.date;
     }
+}
+
+// The day number's face is one the system has, at a heavy weight, whichever fonts are installed:
+// a name the system lacks would leave the look to the font mapper.
+TEST(AlmanacPanel, TheDayNumberIsAHeavyFaceTheSystemHas) {
+    CAlmanacDialog dialog(2024, 2, 4);
+    std::wstring asked, drawn;
+    LONG weight = 0;
+    ModalDriver driver(L"黄历", [&](HWND hwnd) {
+        HWND number = GetDlgItem(hwnd, IDC_ALMANAC_NUMBER);
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(number, WM_GETFONT, 0, 0));
+        LOGFONTW look{};
+        GetObjectW(font, sizeof look, &look);
+        asked = look.lfFaceName;
+        HDC dc = GetDC(number);
+        HGDIOBJ old = SelectObject(dc, font);
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(number, dc);
+        drawn = face;
+        weight = metrics.tmWeight;
+        SendMessageW(hwnd, WM_CLOSE, 0, 0);
+    });
+    dialog.DoModal();
+    ASSERT_TRUE(driver.Ran());
+    if (!asked.empty()) {
+        EXPECT_TRUE(FaceExists(asked.c_str())) << Gbk(asked);
+        EXPECT_EQ(Gbk(drawn), Gbk(asked));
+    }
+    EXPECT_GE(weight, FW_BOLD) << Gbk(drawn);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ public:
 int NumberInk(const wchar_t* text, const GridRect& area, COLORREF colour) {
     const int w = area.right - area.left, h = area.bottom - area.top;
     test::DibCanvas canvas(w, h, kWhite);
-    FontHandle font = PointFont(15, L"Arial Black", DEFAULT_CHARSET);
+    FontHandle font = DayNumberFont(15, ScreenDpi());
     SelectGuard selected(canvas.dc(), font.get());
     SetBkMode(canvas.dc(), TRANSPARENT);
     SetTextColor(canvas.dc(), colour);
