@@ -34,6 +34,17 @@ e2e_begin() {
     E2E_WORK="$(mktemp -d)"
 }
 
+# end_copies DIR: the EXIT trap of a script that runs the program in copies of the Wine prefix
+# (DIR/prefix-*): the processes it started (PIDS) end, then each copy's server, then DIR goes.
+end_copies() {
+    local pid prefix
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for prefix in "$1"/prefix-*; do
+        [ -d "$prefix" ] && WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
+    done
+    rm -rf "$1"
+}
+
 # now_ms: wall clock in milliseconds.
 now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
 

@@ -22,14 +22,7 @@ e2e_begin run_dpi.sh "$BUILD" import compare identify "$CONVERT"
 SCRATCH=$E2E_WORK
 
 PIDS=()
-cleanup() {
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for prefix in "$SCRATCH"/prefix-*; do
-        [ -d "$prefix" ] && WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
-    done
-    rm -rf "$SCRATCH"
-}
-trap cleanup EXIT
+trap 'end_copies "$SCRATCH"' EXIT
 mapfile -t delivered < <(bash "$ROOT/scripts/package.sh" --from "$BUILD" --list)
 mkdir -p "$SHOTS"
 

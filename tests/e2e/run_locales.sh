@@ -17,15 +17,9 @@ e2e_begin run_locales.sh "$BUILD" import compare identify
 [ -d "$LOCALES/en_US.UTF-8" ] && [ -d "$LOCALES/zh_CN.UTF-8" ] ||
     { echo "missing the locales in $LOCALES (scripts/setup.sh compiles them)" >&2; exit 2; }
 
+SCRATCH=$E2E_WORK
 PIDS=()
-cleanup() {
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for prefix in "$E2E_WORK"/prefix-*; do
-        [ -d "$prefix" ] && WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
-    done
-    rm -rf "$E2E_WORK"
-}
-trap cleanup EXIT
+trap 'end_copies "$SCRATCH"' EXIT
 mapfile -t delivered < <(bash "$ROOT/scripts/package.sh" --from "$BUILD" --list)
 mkdir -p "$SHOTS"
 
