@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "hook/test/StandInProcess.h"
 #include "base/Clock.h"
 #include "festivals/FestivalEditDialog_win.h"
+#include "hook/test/StandInProcess.h"
 #include "monthview/AlmanacDialog_win.h"
 #include "monthview/MonthModel.h"
 #include "notes/NoteDialogs_win.h"
@@ -106,10 +106,8 @@ TEST(DpiHelper, ScalesValuesRectanglesRegionsFontsIconsAndDrawing) {
     }
 }
 
-// Every text control of a dialog whose text needs more room than the control has, measured
-// with the control's own font: a static wraps in its width, a button's line keeps to one line
-// beside its box or inside its edges.
-// The pages a dialog holds (child dialogs, as a tab control's) count too, shown or not.
+// Shown in its parent: the pages a dialog holds (child dialogs, as a tab control's) count
+// too, shown or not.
 bool Shown(HWND child) { return (GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 std::wstring ClassOf(HWND window) {
@@ -118,6 +116,9 @@ std::wstring ClassOf(HWND window) {
     return name;
 }
 
+// Every text control of a dialog whose text needs more room than the control has, measured
+// with the control's own font: a static wraps in its width, a button's line keeps to one line
+// beside its box or inside its edges.
 std::vector<std::wstring> CutTexts(HWND dialog) {
     std::vector<std::wstring> cut;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -212,7 +213,7 @@ std::vector<std::string> DialogFaults(HWND dialog) {
     IntersectRect(&inside, &window, &work);
     const bool fits = window.right - window.left <= work.right - work.left &&
                       window.bottom - window.top <= work.bottom - work.top;
-    if (fits ? !EqualRect(&inside, &window) : window.left < work.left || window.top < work.top) {
+    if (fits ? !EqualRect(&inside, &window) : (window.left < work.left || window.top < work.top)) {
         faults.push_back("out of the work area: " + std::to_string(window.right - window.left) + "x" +
                          std::to_string(window.bottom - window.top) + " at " + std::to_string(window.left) + "," +
                          std::to_string(window.top));
