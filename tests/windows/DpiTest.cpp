@@ -106,8 +106,8 @@ TEST(DpiHelper, ScalesValuesRectanglesRegionsFontsIconsAndDrawing) {
     }
 }
 
-// Shown in its parent: the pages a dialog holds (child dialogs, as a tab control's) count
-// too, shown or not.
+// Shown in its parent. The pages a dialog holds (child dialogs, as a tab control's) are
+// looked into whether shown or not.
 bool Shown(HWND child) { return (GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 std::wstring ClassOf(HWND window) {
@@ -122,7 +122,6 @@ std::wstring ClassOf(HWND window) {
 std::vector<std::wstring> CutTexts(HWND dialog) {
     std::vector<std::wstring> cut;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (!Shown(child)) continue;
         wchar_t name[32] = {};
         GetClassNameW(child, name, 32);
         if (lstrcmpW(name, L"#32770") == 0) {
@@ -130,6 +129,7 @@ std::vector<std::wstring> CutTexts(HWND dialog) {
             cut.insert(cut.end(), inPage.begin(), inPage.end());
             continue;
         }
+        if (!Shown(child)) continue;
         const std::wstring text = [&] {
             std::wstring t(static_cast<size_t>(GetWindowTextLengthW(child)) + 1, L'\0');
             t.resize(static_cast<size_t>(GetWindowTextW(child, &t[0], static_cast<int>(t.size()))));
@@ -175,13 +175,13 @@ std::vector<std::string> OverlappingControls(HWND dialog) {
     std::vector<std::string> found;
     std::vector<std::pair<HWND, RECT>> controls;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (!Shown(child)) continue;
         const std::wstring name = ClassOf(child);
         if (name == L"#32770") {
             const std::vector<std::string> inPage = OverlappingControls(child);
             found.insert(found.end(), inPage.begin(), inPage.end());
             continue;
         }
+        if (!Shown(child)) continue;
         const LONG type = GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK;
         if (name == L"SysTabControl32" || (name == L"Button" && type == BS_GROUPBOX)) continue;
         RECT r{};
