@@ -113,7 +113,7 @@ class Handler(BaseHTTPRequestHandler):
             return self.answer(207, multistatus(("/home/cal/", "<d:resourcetype><d:collection/><c:calendar/></d:resourcetype>"
                                                  + name)))
         if self.command == "PUT" and self.path.startswith("/home/cal/") and (
-                MODE in ("digest", "proxy", "noname") or (MODE == "edit412" and not self.headers.get("If-Match"))):
+                MODE in ("digest", "proxy", "noname", "tls") or (MODE == "edit412" and not self.headers.get("If-Match"))):
             return self.answer(201, "", [("ETag", '"n1"')])
         if MODE == "edit412":
             if self.command == "REPORT":

@@ -7,8 +7,11 @@ fetches the server's copy of it keeps the edit, which goes with the next sync.
 
 usage: sync_errors.py DELIVERED_DB WORK_DIR RILOCAL
 """
+import contextlib
+import hashlib
 import os
 import shutil
+import struct
 import sqlite3
 import subprocess
 import sys
@@ -56,12 +59,40 @@ def sync(rilocal, db_path, url, password, env=None, extra=()):
                                      "--timeout", "2"] + list(extra), capture_output=True, timeout=60, env=env)
 
 
-def make_certificate(work):
-    """A certificate for 127.0.0.1 that nothing trusts, made afresh."""
-    cert, key = os.path.join(work, "server.pem"), os.path.join(work, "server.key")
-    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days", "2",
-                    "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"], check=True, capture_output=True)
-    return cert, key
+def make_certificates(work):
+    """A root made afresh, that nothing trusts, and the server's certificate for localhost signed
+    by it: (root as DER, server certificate, server key)."""
+    root, root_key = os.path.join(work, "root.pem"), os.path.join(work, "root.key")
+    cert, key, request = os.path.join(work, "server.pem"), os.path.join(work, "server.key"), os.path.join(work, "server.csr")
+    extensions = os.path.join(work, "server.ext")
+    write_file(extensions, "subjectAltName=DNS:localhost\nextendedKeyUsage=serverAuth\n")
+    for command in (["req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", root_key, "-out", root, "-days", "2",
+                     "-subj", "/CN=RiloCalendar test root", "-addext", "basicConstraints=critical,CA:TRUE",
+                     "-addext", "keyUsage=critical,keyCertSign"],
+                    ["req", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", request, "-subj", "/CN=localhost"],
+                    ["x509", "-req", "-in", request, "-CA", root, "-CAkey", root_key, "-CAcreateserial", "-out", cert,
+                     "-days", "2", "-extfile", extensions]):
+        subprocess.run(["openssl"] + command, check=True, capture_output=True)
+    der = subprocess.run(["openssl", "x509", "-in", root, "-outform", "der"], check=True, capture_output=True).stdout
+    return der, cert, key
+
+
+class TrustedRoot:
+    """The test's root among this Wine user's trusted roots while the block runs: the system
+    store's registry entry, the certificate as a serialized property (id 32)."""
+
+    def __init__(self, wine, der):
+        self.wine = wine
+        self.key = "HKCU\\Software\\Microsoft\\SystemCertificates\\Root\\Certificates\\" + \
+            hashlib.sha1(der).hexdigest().upper()
+        self.blob = (struct.pack("<III", 32, 1, len(der)) + der).hex()
+
+    def __enter__(self):
+        subprocess.run(self.wine + ["reg", "add", self.key, "/v", "Blob", "/t", "REG_BINARY", "/d", self.blob, "/f"],
+                       check=True, capture_output=True, env=dict(os.environ, RILO_WINE_CONSOLE="1"))
+
+    def __exit__(self, *args):
+        subprocess.run(self.wine + ["reg", "delete", self.key, "/f"], capture_output=True)
 
 
 def main():
@@ -71,7 +102,9 @@ def main():
     password, wrong = os.path.join(work, "password"), os.path.join(work, "wrong")
     write_file(password, "secret\n")
     write_file(wrong, "not-the-password\n")
-    cert, key = make_certificate(work)
+    root, cert, key = make_certificates(work)
+    # Under Wine, the first item runs the program (wine-run.sh), and the test root can be trusted.
+    wine = rilocal[:-1] if len(rilocal) > 1 else None
     zero = ZERO
     sent = "sent 1, received 0, deleted 0, conflicts 0"
     # A name that is not this machine's, so that the proxy is not passed by; only the proxy can
@@ -91,12 +124,15 @@ def main():
         ("digest", 1, "user name or password", zero, {"password": wrong}),
         ("proxy407", 1, "proxy asks for a login", zero, {"url": far, "proxy": True}),
         ("proxy", 0, "", sent, {"url": far, "proxy": True}),
-        ("tls", 1, "certificate is not trusted", zero, {"url": "https://127.0.0.1:%d/"}),
+        ("tls", 1, "certificate is not trusted", zero, {"url": "https://localhost:%d/"}),
         # Listed by its address, chosen so: that calendar, none made.
         ("noname", 0, "", sent, {"calendar": "http://127.0.0.1:%d/home/cal/"}),
     ]
+    if wine:
+        # The same server once its root is trusted (libcurl natively takes the system's roots only).
+        cases.append(("tls", 0, "", sent, {"url": "https://localhost:%d/", "trust": True}))
     for mode, code, words, summary, how in cases:
-        name = mode + ("-wrong" if "password" in how else "")
+        name = mode + ("-wrong" if "password" in how else "") + ("-trusted" if "trust" in how else "")
         db_path = os.path.join(work, "db-%s.dll" % name)
         mark = os.path.join(work, "requests-%s.log" % name)
         new_db(delivered, db_path)
@@ -108,8 +144,9 @@ def main():
         extra = ["--calendar", how["calendar"] % port] if "calendar" in how else []
         try:
             started = time.time()
-            done = sync(rilocal, db_path, how.get("url", "http://127.0.0.1:%d/") % port, how.get("password", password),
-                        env, extra)
+            with TrustedRoot(wine, root) if how.get("trust") else contextlib.nullcontext():
+                done = sync(rilocal, db_path, how.get("url", "http://127.0.0.1:%d/") % port, how.get("password", password),
+                            env, extra)
             took = time.time() - started
         finally:
             stop_server(server)
@@ -133,7 +170,7 @@ def main():
                   (href, etag, subject))
         if mode == "slow":
             check("slow: given up after the time-out, not the server's 8 s", took < 7, took)
-        if mode == "tls":
+        if mode == "tls" and code:
             check("tls: nothing was sent", requests == "", requests)
         if mode == "proxy407":
             check("proxy407: asked once, not again and again", requests.count("PROPFIND") == 1, requests)
