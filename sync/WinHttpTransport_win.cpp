@@ -269,13 +269,15 @@ public:
         std::string url = request.url;
         const std::string origin = UrlOrigin(request.url);
         for (int hop = 0; hop <= kMaxRedirects; ++hop) {
-            reset_ = false;
             // The password goes to the server it was given for only, not where a redirect points.
             withCredentials_ = UrlOrigin(url) == origin;
-            if (!Exchange(request, url, response, failure, error)) {
-                // A connection the server had closed (after its 401, or idle) is made again once;
-                // our writes are conditional, so one sent twice changes nothing twice.
-                if (!reset_ || !Exchange(request, url, response, failure, error)) return false;
+            // A connection the server closed under the request (idle, or reset as it closed after
+            // a 401 without reading what was sent) is made again, a few times as a browser would;
+            // our writes are conditional, so one sent twice changes nothing twice.
+            for (int tries = 0;; ++tries) {
+                reset_ = false;
+                if (Exchange(request, url, response, failure, error)) break;
+                if (!reset_ || tries == kResetRetries) return false;
             }
             const std::string location = response->Header("Location");
             if (!IsRedirect(response->status) || location.empty()) return true;
@@ -290,6 +292,7 @@ public:
 
 private:
     static constexpr const char* kEndingWords = "the program is ending";
+    static constexpr int kResetRetries = 3;
 
     static bool Fail(HttpFailure* failure, std::string* error, HttpFailure why, const std::string& words) {
         *failure = why;
@@ -400,6 +403,9 @@ private:
         api.addHeaders(handle.get(), headers.c_str(), static_cast<DWORD>(-1), WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE);
 
         bool triedCredentials = false, credentialsSet = false;
+        // Basic sent with the first try and refused: the password is wrong, asking again changes
+        // nothing (a Digest challenge may have a new nonce, and is answered once more).
+        bool basicUpFront = false;
         const std::string target = Utf8(path + extra);
         for (;;) {
             void* body = request.body.empty() ? WINHTTP_NO_REQUEST_DATA : const_cast<char*>(request.body.data());
@@ -412,6 +418,7 @@ private:
                 credentialsSet = api.setCredentials(handle.get(), WINHTTP_AUTH_TARGET_SERVER, scheme_,
                                                     WideFromUtf8(credentials_.user).c_str(),
                                                     WideFromUtf8(credentials_.password).c_str(), nullptr) != FALSE;
+                basicUpFront = credentialsSet && !triedCredentials;
             }
             if (!api.send(handle.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, body, size, size, 0)) {
                 const DWORD code = GetLastError();
@@ -429,7 +436,7 @@ private:
                 return Fail(failure, error, HttpFailure::kBadAnswer, Words("read the status of", url, GetLastError()));
             }
             response->status = static_cast<int>(status);
-            if (status == 401 && !triedCredentials && withCredentials_ && !credentials_.user.empty() &&
+            if (status == 401 && !triedCredentials && !basicUpFront && withCredentials_ && !credentials_.user.empty() &&
                 OfferCredentials(handle.get(), response)) {
                 triedCredentials = true;
                 std::string ignored;
