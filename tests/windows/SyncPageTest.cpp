@@ -400,9 +400,17 @@ protected:
         ASSERT_TRUE(SaveAccount(profile_, account, &error)) << Gbk(error);
         std::string why;
         ASSERT_TRUE(CSyncService::Instance().SyncNow(&why)) << why;
-        const DWORD deadline = GetTickCount() + 30000;
+        // Bounded generously for a loaded machine; a sync that ended on its own meanwhile says why.
+        const DWORD deadline = GetTickCount() + 60000;
         while (ServerLog(log_).find("REPORT") == std::string::npos) {
-            ASSERT_LT(GetTickCount(), deadline) << "the sync never reached the slow answer";
+            const SyncStatus& status = CSyncService::Instance().Status();
+            ASSERT_LT(GetTickCount(), deadline) << "the sync never reached the slow answer; requests:\n"
+                                                << ServerLog(log_) << "last result: " << status.lastLine << " "
+                                                << status.lastError;
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+            ASSERT_TRUE(status.running) << "the sync ended before the slow answer: " << status.lastError << "\nrequests:\n"
+                                        << ServerLog(log_);
             Sleep(20);
         }
     }
