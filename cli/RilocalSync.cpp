@@ -193,8 +193,7 @@ CliResult RunSync(const WriteArgs& a, const CliOptions& options) {
     CliResult r;
     r.out = SyncSummary(outcome.counts) + "\n";
     if (a.festivals && outcome.ok) {
-        r.out += "festivals: sent " + std::to_string(outcome.festivals.sent) + ", deleted " +
-                 std::to_string(outcome.festivals.deleted) + "\n";
+        r.out += FestivalSummary(outcome.festivals) + "\n";
     }
     if (!outcome.ok) {
         r.exitCode = 1;

@@ -363,5 +363,6 @@
 #define IDC_SYNC_RESULT                 1407
 #define IDC_SYNC_CONFLICTS              1408
 #define IDC_SYNC_PASSWORDNOTE           1409
+#define IDC_SYNC_OPENCOPY               1430    // opens the chosen conflict copy in the editor
 #define IDC_SYNC_FESTIVALS              1412    // the festivals up as a calendar of their own
 #define IDC_REMLIST_IMPORT              1411    // "导入日历文件..." of the reminder list

@@ -29,6 +29,7 @@
 #include "store/Settings.h"
 #include "store/Skins.h"
 #include "sync/ImportCommand_win.h"
+#include "sync/SyncPage_win.h"
 #include "timeservices/TimeDateDialog_win.h"
 #include "ui/Dpi_win.h"
 #include "ui/Files_win.h"
@@ -102,6 +103,11 @@ CMainDialog::CMainDialog(HWND parent, std::wstring programDirectory, ShellAddres
     SetOpener(CommandAction::AlmanacToday, [](HWND owner) { ShowTodayAlmanac(owner); });
     SetOpener(CommandAction::TimeDate, [](HWND owner) { ShowTimeDateDialog(owner); });
     SetOpener(CommandAction::ReminderList, [](HWND owner) { ShowReminderList(owner, ImportCalendarFile); });
+    SetConflictCopyOpener([](HWND owner, std::int32_t id) {
+        ReminderRecord record;
+        // Gone meanwhile (deleted, or synced away): nothing to open.
+        if (LoadReminder(id, &record)) EditReminderModal(owner, &record);
+    });
 }
 
 CMainDialog::~CMainDialog() = default;

@@ -94,6 +94,12 @@ bool CalDavClient::Request(const std::string& method, const std::string& url, co
         error_ = "the server refused the user name or password (401)";
         return false;
     }
+    if (response->status == 407) {
+        // Not retried: a proxy login is the user's to give in the system's settings.
+        failure_ = DavFailure::kProxyAuth;
+        error_ = "the proxy asks for a login (407)";
+        return false;
+    }
     return true;
 }
 
@@ -142,7 +148,7 @@ bool CalDavClient::FindHome(const std::string& url, std::string* home, std::stri
         std::string base;
         std::vector<DavResponse> responses;
         if (!Propfind(start, 0, props, &base, &responses)) {
-            if (failure_ == DavFailure::kAuth || failure_ == DavFailure::kTransport) return false;
+            if (failure_ == DavFailure::kAuth || failure_ == DavFailure::kProxyAuth || failure_ == DavFailure::kTransport) return false;
             lastError = error_;
             lastFailure = failure_;
             continue;

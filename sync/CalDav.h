@@ -14,6 +14,7 @@ enum class DavFailure {
     kNone,
     kTransport,  // no whole answer (HttpFailure says which)
     kAuth,       // 401: the user name or password is wrong
+    kProxyAuth,  // 407: the proxy in the user's settings wants a login of its own
     kRefused,    // any other status the request did not expect
     kBadAnswer,  // an answer that could not be read
 };

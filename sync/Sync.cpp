@@ -31,6 +31,18 @@ const char* const kForgetGoneStatement = "DELETE FROM syncgone WHERE g_href=?";
 
 SqlValue OrNull(const std::string& text) { return text.empty() ? SqlValue() : SqlValue(text); }
 
+// Every column of a reminder's row as one text, so that any change made to it shows.
+std::string RowStamp(std::int32_t id) {
+    SqlTable t;
+    if (!QueryTable("SELECT * FROM reminder WHERE r_id=?", {static_cast<int>(id)}, &t) || t.rows() == 0) return "gone";
+    std::string stamp;
+    for (int c = 0; c < t.columns(); ++c) {
+        stamp += t.IsNull(0, c) ? std::string("-") : std::to_string(t.Text(0, c).size()) + ":" + t.Text(0, c);
+        stamp += '|';
+    }
+    return stamp;
+}
+
 std::vector<SyncRow> ReadRows() {
     std::vector<SyncRow> rows;
     SqlTable t;
@@ -120,9 +132,13 @@ public:
             if (!row.href.empty()) continue;
             if (!SendNew(row)) return Failed();
         }
-        if (festivals && !UploadFestivals(client_, home_, *festivals, &outcome_.festivals)) return Failed();
+        if (festivals) {
+            if (!UploadFestivals(client_, home_, *festivals, &outcome_.festivals)) return Failed();
+            outcome_.festivalsUploaded = true;
+        }
         outcome_.ok = true;
-        Record("ok: " + SyncSummary(outcome_.counts));
+        Record("ok: " + SyncSummary(outcome_.counts) +
+               (outcome_.festivalsUploaded ? "; " + FestivalSummary(outcome_.festivals) : std::string()));
         return outcome_;
     }
 
@@ -156,8 +172,16 @@ private:
         home_ = home;
         std::vector<DavCalendar> calendars;
         if (!client_.ListCalendars(home, &calendars)) return false;
+        // By its name, or, for one the server gives no name, by the address it was listed by.
         for (const DavCalendar& c : calendars) {
             if (c.displayName == account.calendarName) {
+                calendar_ = c.url;
+                return true;
+            }
+        }
+        const std::string asHref = HrefKey(AsCollection(account.calendarName));
+        for (const DavCalendar& c : calendars) {
+            if (!asHref.empty() && asHref[0] == '/' && HrefKey(c.url) == asHref) {
                 calendar_ = c.url;
                 return true;
             }
@@ -191,6 +215,14 @@ private:
     }
 
     std::string Url(const std::string& href) const { return ResolveHref(calendar_, href); }
+
+    // Whether the row is still as this sync read it (`stamp`), inside a group: the write lock is
+    // taken first, so that it stays so until the group ends. A change the user made meanwhile is
+    // never written over; it goes with the next sync.
+    bool AsRead(std::int32_t id, const std::string& stamp) {
+        ExecuteStatement("UPDATE reminder SET r_id=r_id WHERE r_id=?", {static_cast<int>(id)});
+        return RowStamp(id) == stamp;
+    }
 
     // The server's copy as the reminder: a new one, or `existing` rewritten.
     bool Take(const DavObject& object, const EventReading& reading, const ReminderRecord* existing) {
@@ -243,14 +275,17 @@ private:
     bool SyncKnown(const SyncRow& row) {
         const std::string key = HrefKey(row.href);
         ReminderRecord local;
+        const std::string stamp = RowStamp(row.id);
         if (!LoadReminder(row.id, &local)) return true;  // gone meanwhile: its tombstone speaks
         const bool changedHere = SyncMark(local) != row.mark;
         const auto found = server_.find(key);
         if (found == server_.end()) {
+            Group group;
+            if (!AsRead(row.id, stamp)) return true;
             if (changedHere && !KeepCopy(local)) return false;
             if (!DeleteHere(row.id, row.href)) return false;
             ++outcome_.counts.deleted;
-            return true;
+            return group.Done(true);
         }
         matched_.insert(key);
         const DavObject& object = found->second;
@@ -259,24 +294,28 @@ private:
         if (changedThere) {
             const EventReading reading = ReadObject(object.data, now_);
             if (!reading.refusal.empty()) return true;  // left alone until it can be read
+            Group group;
+            if (!AsRead(row.id, stamp)) return true;
             if (changedHere && !agreed.readOnly && !KeepCopy(local)) return false;
             if (!Take(object, reading, &local)) return false;
             ++outcome_.counts.received;
-            return true;
+            return group.Done(true);
         }
-        if (!changedHere) return RefreshReadOnly(row, local, agreed);
+        if (!changedHere) return RefreshReadOnly(row, local, agreed, stamp);
         if (!agreed.refusal.empty()) return true;
         if (agreed.readOnly) {
             // Not ours to change: the server's copy comes back.
+            Group group;
+            if (!AsRead(row.id, stamp)) return true;
             if (!Take(object, agreed, &local)) return false;
             ++outcome_.counts.received;
-            return true;
+            return group.Done(true);
         }
-        return SendChange(row, local, agreed);
+        return SendChange(row, local, agreed, stamp);
     }
 
     // A rule kept read-only moves on to its next occurrence at each sync.
-    bool RefreshReadOnly(const SyncRow& row, ReminderRecord& local, const EventReading& agreed) {
+    bool RefreshReadOnly(const SyncRow& row, ReminderRecord& local, const EventReading& agreed, const std::string& stamp) {
         if (!agreed.readOnly || !agreed.refusal.empty()) return true;
         const ReminderRecord& next = agreed.record;
         if (local.alarmTime == next.alarmTime && local.enabled == next.enabled) return true;
@@ -288,13 +327,14 @@ private:
         local.day = next.day;
         local.timeOfDay = next.timeOfDay;
         Group group;
+        if (!AsRead(row.id, stamp)) return true;
         if (UpdateReminder(local) != 1 || !SetState(row.id, row.uid, row.href, row.etag, row.ical, SyncMark(local))) {
             return LocalFailure("the reminder could not be stored");
         }
         return group.Done(true);
     }
 
-    bool SendChange(const SyncRow& row, const ReminderRecord& local, const EventReading& agreed) {
+    bool SendChange(const SyncRow& row, const ReminderRecord& local, const EventReading& agreed, const std::string& stamp) {
         const std::string uid = row.uid.empty() ? agreed.uid : row.uid;
         const std::string text = WriteEvent(local, uid, row.ical, &agreed, MarkAction(row.mark), now_);
         std::string etag;
@@ -310,9 +350,11 @@ private:
                 object.href = row.href;
                 const EventReading reading = ReadObject(object.data, now_);
                 if (!reading.refusal.empty()) return true;
+                Group group;
+                if (!AsRead(row.id, stamp)) return true;
                 if (!KeepCopy(local) || !Take(object, reading, &local)) return false;
                 ++outcome_.counts.received;
-                return true;
+                return group.Done(true);
             }
             case DavWrite::kFailed: return false;
         }
@@ -356,8 +398,13 @@ private:
         for (const SyncRow& row : ReadRows()) {
             if (row.uid != reading.uid || !row.href.empty()) continue;
             ReminderRecord local;
+            const std::string stamp = RowStamp(row.id);
             if (!LoadReminder(row.id, &local)) break;
-            if (Take(object, reading, &local)) ++outcome_.counts.received;
+            Group group;
+            if (AsRead(row.id, stamp) && Take(object, reading, &local)) {
+                ++outcome_.counts.received;
+                group.Done(true);
+            }
             return;
         }
         if (Take(object, reading, nullptr)) ++outcome_.counts.received;
@@ -365,6 +412,7 @@ private:
 
     bool SendNew(const SyncRow& row) {
         ReminderRecord local;
+        const std::string stamp = RowStamp(row.id);
         if (!LoadReminder(row.id, &local)) return true;
         const std::string uid = row.uid.empty() ? NewEventUid() : row.uid;
         const std::string href = HrefKey(calendar_) + EventObjectName(uid);
@@ -389,9 +437,11 @@ private:
                 object.href = href;
                 const EventReading reading = ReadObject(object.data, now_);
                 if (!reading.refusal.empty()) return true;
+                Group group;
+                if (!AsRead(row.id, stamp)) return true;
                 if (!Take(object, reading, &local)) return false;
                 ++outcome_.counts.received;
-                return true;
+                return group.Done(true);
             }
             case DavWrite::kFailed: return false;
         }
@@ -418,6 +468,10 @@ SyncOutcome SyncReminders(HttpTransport& transport, const SyncAccount& account, 
 std::string SyncSummary(const SyncCounts& c) {
     return "sent " + std::to_string(c.sent) + ", received " + std::to_string(c.received) + ", deleted " +
            std::to_string(c.deleted) + ", conflicts " + std::to_string(c.conflicts);
+}
+
+std::string FestivalSummary(const FestivalUploadCounts& c) {
+    return "festivals: sent " + std::to_string(c.sent) + ", deleted " + std::to_string(c.deleted);
 }
 
 std::vector<std::pair<std::int32_t, std::string>> ConflictCopies() {

@@ -39,7 +39,8 @@ struct SyncOutcome {
     HttpFailure transportFailure = HttpFailure::kNone;  // with kTransport
     std::string error;  // UTF-8
     SyncCounts counts;
-    FestivalUploadCounts festivals;  // when the festivals went up too
+    bool festivalsUploaded = false;  // the festivals went up too, with these counts
+    FestivalUploadCounts festivals;
     std::string calendarUrl;
 };
 
@@ -56,12 +57,15 @@ SyncOutcome SyncReminders(HttpTransport& transport, const SyncAccount& account, 
 
 // "sent N, received N, deleted N, conflicts N"
 std::string SyncSummary(const SyncCounts& counts);
+// "festivals: sent N, deleted N"
+std::string FestivalSummary(const FestivalUploadCounts& counts);
 
 // The reminders kept as conflict copies: id and GBK subject, in id order.
 std::vector<std::pair<std::int32_t, std::string>> ConflictCopies();
 
 // What the last sync of this database left in it: when it ran (0 when never) and its result,
-// "ok: " with the summary or "failed: " with the reason (UTF-8).
+// "ok: " with the summary (and "; " with the festivals' one when they went up) or "failed: "
+// with the reason (UTF-8).
 bool ReadLastSync(TimeValue* when, std::string* result);
 
 struct ImportOutcome {

@@ -1,6 +1,7 @@
 #include "sync/SyncPage_win.h"
 
 #include <ctime>
+#include <utility>
 
 #include "base/TextCodec.h"
 #include "sync/Sync.h"
@@ -34,7 +35,14 @@ std::string LocalTimeText(TimeValue when) {
     return text;
 }
 
+ReminderOpener& CopyOpener() {
+    static ReminderOpener opener;
+    return opener;
+}
+
 }  // namespace
+
+void SetConflictCopyOpener(ReminderOpener opener) { CopyOpener() = std::move(opener); }
 
 BOOL CSyncPage::OnInitDialog() {
     CSyncService& service = CSyncService::Instance();
@@ -96,7 +104,8 @@ void CSyncPage::ShowStatus() {
     if (status.running) {
         text = "正在同步...";
     } else if (status.lastTime > 0 || !status.lastLine.empty()) {
-        text = (status.lastTime > 0 ? LocalTimeText(status.lastTime) + "  " : std::string()) + status.lastLine;
+        // The time on a line of its own, so that the counts (and the festivals' below) each keep one.
+        text = (status.lastTime > 0 ? LocalTimeText(status.lastTime) + "\r\n" : std::string()) + status.lastLine;
         if (!status.lastError.empty()) text += "\r\n(" + Utf8ToGbk(status.lastError) + ")";
     } else {
         text = "还没有同步过";
@@ -119,13 +128,36 @@ void CSyncPage::ShowStatus() {
 
 void CSyncPage::ShowConflicts() {
     HWND list = Item(IDC_SYNC_CONFLICTS);
+    // The choice stays on the same copy where it is still there.
+    const LRESULT chosen = SendMessageW(list, LB_GETCURSEL, 0, 0);
+    const LPARAM chosenId = chosen == LB_ERR ? -1 : SendMessageW(list, LB_GETITEMDATA, chosen, 0);
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
     for (const auto& copy : ConflictCopies()) {
-        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(copy.second).c_str()));
+        const LRESULT at = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(copy.second).c_str()));
+        if (at < 0) continue;
+        SendMessageW(list, LB_SETITEMDATA, at, copy.first);
+        if (copy.first == chosenId) SendMessageW(list, LB_SETCURSEL, at, 0);
     }
+    const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    if (count > 0 && SendMessageW(list, LB_GETCURSEL, 0, 0) == LB_ERR) SendMessageW(list, LB_SETCURSEL, 0, 0);
+    EnableItems(Hwnd(), {IDC_SYNC_OPENCOPY}, count > 0);
+}
+
+void CSyncPage::OpenConflictCopy() {
+    HWND list = Item(IDC_SYNC_CONFLICTS);
+    const LRESULT chosen = SendMessageW(list, LB_GETCURSEL, 0, 0);
+    if (chosen == LB_ERR) return;
+    const std::int32_t id = static_cast<std::int32_t>(SendMessageW(list, LB_GETITEMDATA, chosen, 0));
+    if (CopyOpener()) CopyOpener()(GetAncestor(Hwnd(), GA_ROOT), id);
+    // Renamed, deleted or synced away meanwhile: the list shows what is there now.
+    ShowConflicts();
 }
 
 bool CSyncPage::OnCommand(int id, int code, HWND control) {
+    if ((id == IDC_SYNC_OPENCOPY && code == BN_CLICKED) || (id == IDC_SYNC_CONFLICTS && code == LBN_DBLCLK)) {
+        OpenConflictCopy();
+        return true;
+    }
     if (code != BN_CLICKED || (id != IDC_SYNC_NOW && id != IDC_SYNC_LIST)) return CDialog::OnCommand(id, code, control);
     std::string why;
     CSyncService& service = CSyncService::Instance();

@@ -1,15 +1,23 @@
 // The "同步" page of the settings dialog: the account (server address, user, password,
 // calendar), automatic sync on or off, the last result with its time and counts, the conflict
-// copies, and "立即同步". The settings dialog's "应用" stores the account through Apply.
+// copies (opened in the reminder editor), and "立即同步". The settings dialog's "应用" stores the account through Apply.
 #pragma once
 
 #include <windows.h>
+
+#include <cstdint>
+#include <functional>
 
 #include "resources/resource.h"
 #include "sync/SyncAccount_win.h"
 #include "ui/Dialog_win.h"
 
 namespace rilo {
+
+// Opens the reminder `id` for editing, modally over `owner`; the program gives the reminder
+// editor (a window of a folder this one does not build on).
+using ReminderOpener = std::function<void(HWND owner, std::int32_t id)>;
+void SetConflictCopyOpener(ReminderOpener opener);
 
 class CSyncPage : public CDialog {
 public:
@@ -30,6 +38,8 @@ protected:
 private:
     void ShowStatus();
     void ShowConflicts();
+    // The chosen conflict copy in the reminder editor; the list is read again after.
+    void OpenConflictCopy();
 
     StoredAccount shown_;  // the account as last shown or stored
 };

@@ -23,6 +23,7 @@ std::string ValidateSyncAccount(const std::string& url, const std::string& user,
 std::string SyncFailureWords(const SyncOutcome& outcome) {
     switch (outcome.failure) {
         case DavFailure::kAuth: return "用户名或密码错误";
+        case DavFailure::kProxyAuth: return "代理服务器要求登录";
         case DavFailure::kRefused: return "服务器拒绝了请求";
         case DavFailure::kBadAnswer: return "服务器的回答无法读取";
         case DavFailure::kTransport:
@@ -47,22 +48,31 @@ std::string CountsLine(int sent, int received, int deleted, int conflicts) {
     return line;
 }
 
+// The festivals' calendar on a line of its own.
+std::string FestivalsLine(int sent, int deleted) {
+    char line[64];
+    std::snprintf(line, sizeof line, "\r\n节日: 上传 %d, 删除 %d", sent, deleted);
+    return line;
+}
+
 }  // namespace
 
 std::string SyncResultLine(const SyncOutcome& outcome) {
     if (outcome.ok) {
         const SyncCounts& c = outcome.counts;
-        return CountsLine(c.sent, c.received, c.deleted, c.conflicts);
+        const FestivalUploadCounts& f = outcome.festivals;
+        return CountsLine(c.sent, c.received, c.deleted, c.conflicts) +
+               (outcome.festivalsUploaded ? FestivalsLine(f.sent, f.deleted) : std::string());
     }
     return "同步失败: " + SyncFailureWords(outcome);
 }
 
 std::string StoredSyncResultLine(const std::string& stored) {
-    int sent = 0, received = 0, deleted = 0, conflicts = 0;
-    if (std::sscanf(stored.c_str(), "ok: sent %d, received %d, deleted %d, conflicts %d", &sent, &received, &deleted,
-                    &conflicts) == 4) {
-        return CountsLine(sent, received, deleted, conflicts);
-    }
+    int sent = 0, received = 0, deleted = 0, conflicts = 0, festivalsSent = 0, festivalsDeleted = 0;
+    const int read = std::sscanf(stored.c_str(), "ok: sent %d, received %d, deleted %d, conflicts %d; festivals: sent %d, deleted %d",
+                                 &sent, &received, &deleted, &conflicts, &festivalsSent, &festivalsDeleted);
+    if (read == 4) return CountsLine(sent, received, deleted, conflicts);
+    if (read == 6) return CountsLine(sent, received, deleted, conflicts) + FestivalsLine(festivalsSent, festivalsDeleted);
     if (stored.compare(0, 8, "failed: ") == 0) return "同步失败: " + Utf8ToGbk(stored.substr(8));
     if (stored == "running") return "同步没有完成";
     return std::string();

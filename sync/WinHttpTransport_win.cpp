@@ -3,10 +3,14 @@
 #include <winsock2.h>
 #include <windows.h>
 #include <winhttp.h>
+#include <wincrypt.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 
 #include "sync/CalDav.h"
 #include "ui/LateLibrary_win.h"
@@ -142,6 +146,111 @@ bool IsRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+// The MD5 digest of `text` in lower-case hex, "" where the system's provider cannot give one.
+std::string Md5Hex(const std::string& text) {
+    HCRYPTPROV provider = 0;
+    if (!CryptAcquireContextW(&provider, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT)) return std::string();
+    std::string hex;
+    HCRYPTHASH hash = 0;
+    if (CryptCreateHash(provider, CALG_MD5, 0, 0, &hash)) {
+        BYTE value[16];
+        DWORD size = sizeof value;
+        if (CryptHashData(hash, reinterpret_cast<const BYTE*>(text.data()), static_cast<DWORD>(text.size()), 0) &&
+            CryptGetHashParam(hash, HP_HASHVAL, value, &size, 0) && size == sizeof value) {
+            char two[3];
+            for (BYTE b : value) {
+                std::snprintf(two, sizeof two, "%02x", b);
+                hex += two;
+            }
+        }
+        CryptDestroyHash(hash);
+    }
+    CryptReleaseContext(provider, 0);
+    return hex;
+}
+
+// Digest authentication (RFC 7616 with MD5, as servers in use offer it), answered here rather
+// than by WinHTTP: not every WinHTTP has it (Wine's answers a Digest challenge with nothing).
+class DigestLogin {
+public:
+    // Takes the Digest challenge among a 401's WWW-Authenticate headers; false when none is
+    // there or it asks for what is not spoken here.
+    bool Take(const HttpHeaders& headers) {
+        for (const auto& h : headers) {
+            if (_stricmp(h.first.c_str(), "WWW-Authenticate") != 0 || _strnicmp(h.second.c_str(), "Digest ", 7) != 0) continue;
+            std::map<std::string, std::string> fields = Fields(h.second.substr(7));
+            const std::string algorithm = fields["algorithm"];
+            if (!algorithm.empty() && _stricmp(algorithm.c_str(), "MD5") != 0 && _stricmp(algorithm.c_str(), "MD5-sess") != 0) {
+                continue;
+            }
+            const std::string qop = fields["qop"];
+            if (!qop.empty() && ("," + qop + ",").find(",auth,") == std::string::npos) continue;
+            realm_ = fields["realm"];
+            nonce_ = fields["nonce"];
+            opaque_ = fields["opaque"];
+            algorithm_ = algorithm;
+            qop_ = qop.empty() ? std::string() : "auth";
+            count_ = 0;
+            return !nonce_.empty();
+        }
+        return false;
+    }
+    bool ready() const { return !nonce_.empty(); }
+
+    // The Authorization header's value for one request.
+    std::string Answer(const std::string& method, const std::string& uri, const HttpCredentials& who) {
+        char nc[9];
+        std::snprintf(nc, sizeof nc, "%08x", ++count_);
+        const std::string cnonce = Md5Hex(nonce_ + nc + std::to_string(GetTickCount()) + std::to_string(GetCurrentThreadId()))
+                                       .substr(0, 16);
+        std::string ha1 = Md5Hex(who.user + ":" + realm_ + ":" + who.password);
+        if (_stricmp(algorithm_.c_str(), "MD5-sess") == 0) ha1 = Md5Hex(ha1 + ":" + nonce_ + ":" + cnonce);
+        const std::string ha2 = Md5Hex(method + ":" + uri);
+        const std::string response = qop_.empty() ? Md5Hex(ha1 + ":" + nonce_ + ":" + ha2)
+                                                  : Md5Hex(ha1 + ":" + nonce_ + ":" + nc + ":" + cnonce + ":auth:" + ha2);
+        std::string value = "Digest username=\"" + who.user + "\", realm=\"" + realm_ + "\", nonce=\"" + nonce_ +
+                            "\", uri=\"" + uri + "\", response=\"" + response + "\"";
+        if (!algorithm_.empty()) value += ", algorithm=" + algorithm_;
+        if (!opaque_.empty()) value += ", opaque=\"" + opaque_ + "\"";
+        if (!qop_.empty()) value += ", qop=auth, nc=" + std::string(nc) + ", cnonce=\"" + cnonce + "\"";
+        return value;
+    }
+
+private:
+    // name=value and name="value" pairs, names in lower case.
+    static std::map<std::string, std::string> Fields(const std::string& text) {
+        std::map<std::string, std::string> fields;
+        std::size_t i = 0;
+        while (i < text.size()) {
+            while (i < text.size() && (text[i] == ' ' || text[i] == ',' || text[i] == '\t')) ++i;
+            const std::size_t equals = text.find('=', i);
+            if (equals == std::string::npos) break;
+            std::string name = text.substr(i, equals - i);
+            while (!name.empty() && name.back() == ' ') name.pop_back();
+            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            std::string value;
+            i = equals + 1;
+            if (i < text.size() && text[i] == '"') {
+                for (++i; i < text.size() && text[i] != '"'; ++i) {
+                    if (text[i] == '\\' && i + 1 < text.size()) ++i;
+                    value += text[i];
+                }
+                ++i;
+            } else {
+                const std::size_t end = text.find(',', i);
+                value = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+                while (!value.empty() && value.back() == ' ') value.pop_back();
+                i = end == std::string::npos ? text.size() : end;
+            }
+            fields[name] = value;
+        }
+        return fields;
+    }
+
+    std::string realm_, nonce_, opaque_, algorithm_, qop_;
+    unsigned count_ = 0;
+};
+
 class WinHttpTransport : public HttpTransport {
 public:
     WinHttpTransport(const HttpCredentials& credentials, const HttpTimeouts& timeouts)
@@ -160,13 +269,15 @@ public:
         std::string url = request.url;
         const std::string origin = UrlOrigin(request.url);
         for (int hop = 0; hop <= kMaxRedirects; ++hop) {
-            reset_ = false;
             // The password goes to the server it was given for only, not where a redirect points.
             withCredentials_ = UrlOrigin(url) == origin;
-            if (!Exchange(request, url, response, failure, error)) {
-                // A connection the server had closed (after its 401, or idle) is made again once;
-                // our writes are conditional, so one sent twice changes nothing twice.
-                if (!reset_ || !Exchange(request, url, response, failure, error)) return false;
+            // A connection the server closed under the request (idle, or reset as it closed after
+            // a 401 without reading what was sent) is made again, a few times as a browser would;
+            // our writes are conditional, so one sent twice changes nothing twice.
+            for (int tries = 0;; ++tries) {
+                reset_ = false;
+                if (Exchange(request, url, response, failure, error)) break;
+                if (!reset_ || tries == kResetRetries) return false;
             }
             const std::string location = response->Header("Location");
             if (!IsRedirect(response->status) || location.empty()) return true;
@@ -181,6 +292,7 @@ public:
 
 private:
     static constexpr const char* kEndingWords = "the program is ending";
+    static constexpr int kResetRetries = 3;
 
     static bool Fail(HttpFailure* failure, std::string* error, HttpFailure why, const std::string& words) {
         *failure = why;
@@ -291,14 +403,22 @@ private:
         api.addHeaders(handle.get(), headers.c_str(), static_cast<DWORD>(-1), WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE);
 
         bool triedCredentials = false, credentialsSet = false;
+        // Basic sent with the first try and refused: the password is wrong, asking again changes
+        // nothing (a Digest challenge may have a new nonce, and is answered once more).
+        bool basicUpFront = false;
+        const std::string target = Utf8(path + extra);
         for (;;) {
             void* body = request.body.empty() ? WINHTTP_NO_REQUEST_DATA : const_cast<char*>(request.body.data());
             const DWORD size = static_cast<DWORD>(request.body.size());
-            if (scheme_ && !credentialsSet && withCredentials_) {
+            if (digest_.ready() && withCredentials_) {
+                const std::wstring line = L"Authorization: " + WideFromUtf8(digest_.Answer(request.method, target, credentials_));
+                api.addHeaders(handle.get(), line.c_str(), static_cast<DWORD>(-1), WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE);
+            } else if (scheme_ && !credentialsSet && withCredentials_) {
                 // The scheme the server asked for before goes with the first try.
                 credentialsSet = api.setCredentials(handle.get(), WINHTTP_AUTH_TARGET_SERVER, scheme_,
                                                     WideFromUtf8(credentials_.user).c_str(),
                                                     WideFromUtf8(credentials_.password).c_str(), nullptr) != FALSE;
+                basicUpFront = credentialsSet && !triedCredentials;
             }
             if (!api.send(handle.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, body, size, size, 0)) {
                 const DWORD code = GetLastError();
@@ -316,8 +436,8 @@ private:
                 return Fail(failure, error, HttpFailure::kBadAnswer, Words("read the status of", url, GetLastError()));
             }
             response->status = static_cast<int>(status);
-            if (status == 401 && !triedCredentials && withCredentials_ && !credentials_.user.empty() &&
-                OfferCredentials(handle.get())) {
+            if (status == 401 && !triedCredentials && !basicUpFront && withCredentials_ && !credentials_.user.empty() &&
+                OfferCredentials(handle.get(), response)) {
                 triedCredentials = true;
                 std::string ignored;
                 if (!ReadBody(handle.get(), &ignored, url, failure, error)) return false;
@@ -345,17 +465,21 @@ private:
         return true;
     }
 
-    // The strongest scheme the server offers of the two we speak: Digest, else Basic.
-    bool OfferCredentials(HINTERNET handle) {
+    // The stronger scheme the server offers of the two we speak: Digest (answered here), else
+    // Basic (by WinHTTP).
+    bool OfferCredentials(HINTERNET handle, HttpResponse* response) {
         const WinHttpApi& api = Api();
+        ReadHeaders(handle, response);
+        const bool digest = digest_.Take(response->headers);
+        response->headers.clear();
+        if (digest) return true;
         DWORD supported = 0, first = 0, target = 0;
         if (!api.authSchemes(handle, &supported, &first, &target)) return false;
         const std::wstring user = WideFromUtf8(credentials_.user), password = WideFromUtf8(credentials_.password);
-        for (DWORD scheme : {static_cast<DWORD>(WINHTTP_AUTH_SCHEME_DIGEST), static_cast<DWORD>(WINHTTP_AUTH_SCHEME_BASIC)}) {
-            if ((supported & scheme) && api.setCredentials(handle, target, scheme, user.c_str(), password.c_str(), nullptr)) {
-                if (target == WINHTTP_AUTH_TARGET_SERVER) scheme_ = scheme;
-                return true;
-            }
+        if ((supported & WINHTTP_AUTH_SCHEME_BASIC) &&
+            api.setCredentials(handle, target, WINHTTP_AUTH_SCHEME_BASIC, user.c_str(), password.c_str(), nullptr)) {
+            if (target == WINHTTP_AUTH_TARGET_SERVER) scheme_ = WINHTTP_AUTH_SCHEME_BASIC;
+            return true;
         }
         return false;
     }
@@ -426,7 +550,8 @@ private:
     bool autoDetect_ = false;
     std::wstring autoConfigUrl_, proxy_, bypass_;
     std::chrono::steady_clock::time_point deadline_;
-    DWORD scheme_ = 0;    // the authentication scheme the server took
+    DWORD scheme_ = 0;    // the authentication scheme the server took (WinHTTP's)
+    DigestLogin digest_;  // the server's Digest challenge, once it made one
     bool reset_ = false;  // the last exchange ended on a closed connection
     bool withCredentials_ = true;
 };

@@ -40,6 +40,7 @@ TEST(CalendarSyncScheduleTest, FailuresAreToldInWords) {
         const char* words;
     } cases[] = {
         {DavFailure::kAuth, HttpFailure::kNone, "用户名或密码错误"},
+        {DavFailure::kProxyAuth, HttpFailure::kNone, "代理服务器要求登录"},
         {DavFailure::kRefused, HttpFailure::kNone, "服务器拒绝了请求"},
         {DavFailure::kTransport, HttpFailure::kNetwork, "无法连接到服务器 (没有网络)"},
         {DavFailure::kTransport, HttpFailure::kCertificate, "服务器的证书不受信任"},
@@ -60,6 +61,12 @@ TEST(CalendarSyncScheduleTest, FailuresAreToldInWords) {
     EXPECT_EQ(SyncResultLine(ok), "同步成功: 发送 1, 接收 2, 删除 3, 冲突 4");
     // What the database keeps reads the same after a restart.
     EXPECT_EQ(StoredSyncResultLine("ok: " + SyncSummary(ok.counts)), SyncResultLine(ok));
+    // The festivals' counts on a line of their own when they went up, after a restart too.
+    ok.festivalsUploaded = true;
+    ok.festivals = {5, 6};
+    EXPECT_EQ(SyncResultLine(ok), "同步成功: 发送 1, 接收 2, 删除 3, 冲突 4\r\n节日: 上传 5, 删除 6");
+    EXPECT_EQ(StoredSyncResultLine("ok: " + SyncSummary(ok.counts) + "; " + FestivalSummary(ok.festivals)),
+              SyncResultLine(ok));
     EXPECT_EQ(StoredSyncResultLine("failed: the server refused REPORT (500)"), "同步失败: the server refused REPORT (500)");
     EXPECT_EQ(StoredSyncResultLine("running"), "同步没有完成");
 }

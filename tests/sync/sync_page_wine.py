@@ -1,7 +1,8 @@
 """The settings dialog's "同步" page under Wine against a real Radicale on loopback: an event
 made on the server with an independent client (python3-caldav) before, the program's window
 test (SyncPageTest.LiveServer...) syncing from the page, then the reminder made in the program
-read back from the server; the page and the grid saved as screenshots.
+read back from the server; the page, the grid and the page with a conflict copy (from
+SyncPageTest.AConflictCopy...) saved as screenshots.
 
 usage: sync_page_wine.py WORK_DIR SHOTS_DIR WINE_RUN RILO_WINTESTS
 """
@@ -45,14 +46,14 @@ def main():
         env = dict(os.environ, RILO_SYNC_URL=server.url, RILO_SYNC_USER=server.user,
                    RILO_SYNC_PASSWORD=server.password, RILO_SYNC_DAY=when.strftime("%Y-%m-%d"),
                    RILO_SYNC_SUBJECT=SUBJECT, RILO_SYNC_SHOTS=shots)
-        done = subprocess.run([wine_run, wintests, "--gtest_filter=SyncPageTest.LiveServer*", "--gtest_brief=0"],
-                              env=env, capture_output=True, timeout=240)
+        done = subprocess.run([wine_run, wintests, "--gtest_filter=SyncPageTest.LiveServer*:SyncPageTest.AConflictCopy*",
+                               "--gtest_brief=0"], env=env, capture_output=True, timeout=240)
         out = done.stdout.decode(errors="replace")
         print(out[-4000:])
         print(done.stderr.decode(errors="replace")[-2000:])
         fails = []
-        if done.returncode != 0 or "[  PASSED  ] 1 test" not in out:
-            fails.append("the window test (exit %d)" % done.returncode)
+        if done.returncode != 0 or "[  PASSED  ] 2 tests" not in out:
+            fails.append("the window tests (exit %d)" % done.returncode)
         found = {}
         for event in calendar.events():
             for component in icalendar.Calendar.from_ical(event.data).walk("VEVENT"):
@@ -66,7 +67,7 @@ def main():
         told = [line for line in out.splitlines() if line.startswith("FESTIVALS=")]
         if not told or len(uids) != int(told[0].split("=")[1]) or not all(u.startswith("festival-") for u in uids):
             fails.append("the festivals' calendar holds each occurrence: %d events, test said %s" % (len(uids), told))
-        for name in ("sync_page", "sync_grid"):
+        for name in ("sync_page", "sync_grid", "sync_conflicts"):
             bmp = os.path.join(shots, name + ".bmp")
             if os.path.exists(bmp):
                 subprocess.run(["convert", bmp, os.path.join(shots, name + ".png")], check=False)

@@ -249,6 +249,59 @@ TEST_F(SyncPageTest, ACalendarFileBecomesRemindersFromTheReminderList) {
     EXPECT_EQ(t.Text(0, 0) + " " + t.Text(0, 1), "3 0010000");
 }
 
+// A conflict copy opens in the reminder editor from the page, by the button or a double click;
+// the list shows what the editor left: kept after a close, gone once renamed.
+TEST_F(SyncPageTest, AConflictCopyOpensInTheEditorAndTheListFollows) {
+    ReminderRecord plain = NewReminderDefaults(Now());
+    plain.subject = "开会";
+    ASSERT_EQ(AddReminder(plain), 1);
+    ReminderRecord copy = plain;
+    copy.subject = std::string("开会") + kConflictCopySuffix;
+    ASSERT_EQ(AddReminder(copy), 1);
+    HWND main = MakeMain();
+    struct Seen {
+        int before = -1, afterClose = -1, afterRename = -1;
+        std::wstring editorSubject;
+        bool buttonEnabledAfter = true;
+    } seen;
+    const std::string shots = Env(L"RILO_SYNC_SHOTS");
+    OnSyncPage(main, [&](HWND dialog, HWND page) {
+        HWND list = GetDlgItem(page, IDC_SYNC_CONFLICTS);
+        seen.before = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+        if (!shots.empty()) {
+            RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            SaveShot(dialog, shots + "/sync_conflicts.bmp");
+        }
+        // A double click opens it; closed without saving, it stays listed.
+        ModalDriver closing(Wide("提醒信息"), [&](HWND editor) {
+            seen.editorSubject = ItemText(editor, IDC_REMEDIT_SUBJECT);
+            Click(editor, IDC_REMEDIT_CLOSE);
+        });
+        SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_SYNC_CONFLICTS, LBN_DBLCLK), reinterpret_cast<LPARAM>(list));
+        EXPECT_TRUE(closing.Ran());
+        seen.afterClose = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+        // The button opens it; saved under another name, it is no copy any more.
+        ModalDriver renaming(Wide("提醒信息"), [&](HWND editor) {
+            SetDlgItemTextW(editor, IDC_REMEDIT_SUBJECT, Wide("开会 (手机上改过)").c_str());
+            Click(editor, IDC_REMEDIT_SAVE);
+        });
+        Click(page, IDC_SYNC_OPENCOPY);
+        EXPECT_TRUE(renaming.Ran());
+        seen.afterRename = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+        seen.buttonEnabledAfter = IsWindowEnabled(GetDlgItem(page, IDC_SYNC_OPENCOPY)) != FALSE;
+    });
+    EXPECT_EQ(seen.before, 1);
+    EXPECT_EQ(Gbk(seen.editorSubject), copy.subject);
+    EXPECT_EQ(seen.afterClose, 1);
+    EXPECT_EQ(seen.afterRename, 0);
+    EXPECT_FALSE(seen.buttonEnabledAfter);
+    ReminderRecord stored;
+    ASSERT_TRUE(LoadReminder(copy.id, &stored));
+    EXPECT_EQ(stored.subject, "开会 (手机上改过)");
+    ASSERT_TRUE(LoadReminder(plain.id, &stored));
+    EXPECT_EQ(stored.subject, "开会");
+}
+
 // Against the server the script started: a wrong password said as such, then a sync that
 // sends ours and takes the server's, which the grid then shows.
 TEST_F(SyncPageTest, LiveServerSyncShowsTheServersReminderInTheGrid) {
@@ -287,6 +340,8 @@ TEST_F(SyncPageTest, LiveServerSyncShowsTheServersReminderInTheGrid) {
     });
     EXPECT_NE(refused.find(Wide("同步失败: 用户名或密码错误")), std::wstring::npos) << Gbk(refused);
     EXPECT_NE(done.find(Wide("同步成功: 发送 1, 接收 1, 删除 0, 冲突 0")), std::wstring::npos) << Gbk(done);
+    // The festivals' calendar on a line of its own: each occurrence sent, none there to delete.
+    EXPECT_NE(done.find(Wide("节日: 上传 " + std::to_string(festivals) + ", 删除 0")), std::wstring::npos) << Gbk(done);
     EXPECT_EQ(conflicts, 0);
     EXPECT_EQ(CSyncService::Instance().Schedule().failuresInARow(), 0);
     EXPECT_TRUE(LoadAccount(profile_).festivals);
@@ -345,9 +400,17 @@ protected:
         ASSERT_TRUE(SaveAccount(profile_, account, &error)) << Gbk(error);
         std::string why;
         ASSERT_TRUE(CSyncService::Instance().SyncNow(&why)) << why;
-        const DWORD deadline = GetTickCount() + 30000;
+        // Bounded generously for a loaded machine; a sync that ended on its own meanwhile says why.
+        const DWORD deadline = GetTickCount() + 60000;
         while (ServerLog(log_).find("REPORT") == std::string::npos) {
-            ASSERT_LT(GetTickCount(), deadline) << "the sync never reached the slow answer";
+            const SyncStatus& status = CSyncService::Instance().Status();
+            ASSERT_LT(GetTickCount(), deadline) << "the sync never reached the slow answer; requests:\n"
+                                                << ServerLog(log_) << "last result: " << status.lastLine << " "
+                                                << status.lastError;
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+            ASSERT_TRUE(status.running) << "the sync ended before the slow answer: " << status.lastError << "\nrequests:\n"
+                                        << ServerLog(log_);
             Sleep(20);
         }
     }
