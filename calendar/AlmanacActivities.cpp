@@ -15,6 +15,7 @@
 #include <cstring>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 
 #include "calendar/Almanac.h"
 #include "calendar/AlmanacNames.h"
@@ -425,6 +426,7 @@ struct Tables {
     // The spirits and works the rules below name.
     int store[5] = {}, storeWith[4] = {}, kind[9] = {}, open = 0, fourBans[2] = {};
     ActivitySet goods = 0, burials = 0, ground = 0, prayers = 0;
+    std::pair<ActivitySet, ActivitySet> kin[14];  // a work, and the works not forbidden when it cancels
     int faults = 0;  // names and entries that could not be read
     // The rules worked out for every month, half and day pillar once, so that a day costs a look-up.
     ActivitySet dayYi[12][2][60] = {}, dayJi[12][2][60] = {};
@@ -577,6 +579,25 @@ void Read(Tables* t) {
     t->burials = Works("破土 安葬 启攒", t);
     t->ground = Works("破土 启攒", t);
     t->prayers = Works("祈福 求嗣", t);
+    // 「凡吉凶相抵不注忌甲亦不注忌乙」, the works of the 通书 in them.
+    const char* const kin[14][2] = {
+        {"祈福", "求嗣"},
+        {"结婚姻", "冠带 纳采问名 嫁娶 进人口"},
+        {"嫁娶", "冠带 结婚姻 纳采问名 进人口 移徙 安床"},
+        {"移徙", "安床"},
+        {"安床", "移徙"},
+        {"解除", "剃头 整手足甲"},
+        {"修造动土 竖柱上梁",
+         "修仓库 筑堤防 鼓铸 苫盖 修置产室 开渠穿井 安碓硙 补垣塞穴 修饰垣墙 平治道涂 破屋坏垣"},
+        {"开市", "立券 交易 纳财"},
+        {"纳财", "开市 立券 交易"},
+        {"立券 交易", "开市 纳财"},
+        {"开市 立券 交易", "开仓库 出货财"},
+        {"牧养", "纳畜"},
+        {"纳畜", "牧养"},
+        {"安葬 启攒", "安葬 启攒"},
+    };
+    for (int i = 0; i < 14; ++i) t->kin[i] = {Works(kin[i][0], t), Works(kin[i][1], t)};
 }
 
 struct Day {
@@ -633,6 +654,7 @@ void Apply(const Tables& t, int month, bool late, int pillar, ActivitySet* yi, A
     // 铺注条例: on days of these virtues the works of goods and beds are not forbidden where
     // favour and ban would cancel.
     const bool kind = day.AnyOf(t.kind);
+    ActivitySet cancelled = 0, offsetOnly = 0;  // neither favoured nor forbidden; forbidden by a cancelling spirit only
     const bool winter = month >= 9, frost = month >= 9 || (month == 8 && late),
                rain = month == 1 || month == 2 || (month == 0 && late);
     for (int a = 0; a < kActivityCount - 1; ++a) {
@@ -652,10 +674,16 @@ void Apply(const Tables& t, int month, bool late, int pillar, ActivitySet* yi, A
         if (stands) {
             *ji |= Bit(a);
         } else if (offset) {
-            if (!favoured && !(kind && (t.goods & Bit(a)))) *ji |= Bit(a);
+            if (favoured) cancelled |= Bit(a);
+            else if (!(kind && (t.goods & Bit(a)))) *ji |= Bit(a), offsetOnly |= Bit(a);
         } else if (favoured && !noYi) {
             *yi |= Bit(a);
         }
+    }
+    // 铺注条例: where favour and ban cancel on one work, its kin are not forbidden either, unless
+    // a ban on them stands.
+    for (const auto& [work, kin] : t.kin) {
+        if (cancelled & work) *ji &= ~(kin & offsetOnly);
     }
     // 铺注条例: 开日 favours no burial; 四忌 四穷 no breaking of ground; 寅日 (no offering) no prayer.
     if (day.on[t.open]) *yi &= ~t.burials;

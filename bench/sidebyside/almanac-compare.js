@@ -129,7 +129,7 @@ const SAME_THING = {
 const asTheirs = (text) => text.split(' ').flatMap((w) => SAME_THING[w] || [w]);
 // Reported: whole lists (in the library's words, any order), the share of words in common, the
 // same on the words both print, the words most often in one list only. The book's rules reach
-// 0.14 % and 19.9 % (宜), 2.75 % and 8.8 % (忌; nearly all of those days are 诸事不宜 on both
+// 0.14 % and 19.9 % (宜), 2.75 % and 8.9 % (忌; nearly all of those days are 诸事不宜 on both
 // sides); neither may fall below its floor.
 const FLOOR = { yi: { same: 0.1, common: 19.5 }, ji: { same: 2.5, common: 8.5 } };
 for (const name of ['yi', 'ji']) {

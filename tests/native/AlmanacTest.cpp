@@ -110,8 +110,9 @@ TEST(Almanac, ActivitiesFollowTheSpirits) {
         // 寅月 申 day is 月破: it leaves only its few (祭祀 沐浴 求医疗病 ...) unforbidden.
         {2, "甲申", "祭祀 沐浴 求医疗病 破屋坏垣", "嫁娶 修造动土 安葬 开市", ""},
         // 卯月 甲申: 劫煞 with 月德 cancels against the virtues (neither favoured nor forbidden),
-        // while 小耗 on a 劫煞 day keeps its ban on trade against them (犹忌).
-        {3, "甲申", "祭祀 沐浴", "开市 纳财 冠带", "嫁娶 安葬 出行 破土"},
+        // and so for the kin of a cancelled work (冠带 with 嫁娶), while 小耗 on a 劫煞 day keeps
+        // its ban on trade against them (犹忌).
+        {3, "甲申", "祭祀 沐浴", "开市 纳财", "嫁娶 安葬 出行 破土 冠带"},
         // 寅月 戊寅: 天赦 lifts the month's own 建 but for the earth works of 土府 and felling;
         // 往亡 keeps its bans, and a 寅 day no offering.
         {2, "戊寅", "结婚姻 安葬 竖柱上梁", "修造动土 伐木 嫁娶 出行 祭祀", ""},
