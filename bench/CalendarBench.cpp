@@ -99,10 +99,17 @@ void BM_RilocalDumpWholeRange(benchmark::State& state) {
     options.today = {2008, 2, 7};
     std::vector<std::string> args = {"dump", "1900-01-31", "2101-01-28"};
     if (state.range(0)) args.insert(args.begin() + 1, "--almanac");
+    // As rilocal runs: the lines handed on a megabyte at a time, as they would go to a pipe.
     std::size_t bytes = 0;
+    options.write = [&bytes](const std::string& text) {
+        bytes += text.size();
+        benchmark::DoNotOptimize(text.data());
+        return true;
+    };
     for (auto _ : state) {
+        bytes = 0;
         const rilo::CliResult r = rilo::RunRilocal(args, options);
-        bytes = r.out.size();
+        bytes += r.out.size();
     }
     if (bytes == 0) state.SkipWithError("the dump is empty");
     state.SetItemsProcessed(state.iterations() * AllDays().size());

@@ -191,7 +191,7 @@ AlmanacDay AlmanacOf(int year, int month, int day) {
         a.termMinute = static_cast<int>(Instant(termYear, index) - n * 1440);
     }
 
-    DayActivities(monthBranch, a.dayPillar, &a.yi, &a.ji);
+    DayActivities(monthBranch, index % 2 == 1, a.dayPillar, &a.yi, &a.ji);
     return a;
 }
 

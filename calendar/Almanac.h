@@ -27,8 +27,9 @@ int HourPillar(int year, int month, int day, int hour);
 
 enum class FuPeriod { kNone, kFirst, kMiddle, kLast };  // 初伏, 中伏, 末伏
 
-// Activities of the almanac, in the order they are listed.
-constexpr int kActivityCount = 64;
+// Activities of the almanac, in the order they are listed: the sixty works of the 通书 and the
+// mark 「诸事不宜」.
+constexpr int kActivityCount = 61;
 using ActivitySet = std::uint64_t;  // bit n = activity n
 
 struct AlmanacDay {
@@ -58,8 +59,9 @@ struct AlmanacDay {
 // the terms of 1899 and 2101 they lean on (数九 of January, 九星) come from the mean-year model.
 AlmanacDay AlmanacOf(int year, int month, int day);
 
-// The day's 宜 and 忌 by the month's branch (as the officers take it) and the day pillar.
-void DayActivities(int monthBranch, int dayPillar, ActivitySet* yi, ActivitySet* ji);
+// The day's 宜 and 忌 by the month's branch (as the officers take it), whether the day is past the
+// month's 中气, and the day pillar.
+void DayActivities(int monthBranch, bool afterMidTerm, int dayPillar, ActivitySet* yi, ActivitySet* ji);
 // The entries and words of the 宜忌 rule tables that could not be read (0 when they are sound).
 int ActivityRuleFaults();
 

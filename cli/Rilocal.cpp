@@ -1,7 +1,9 @@
 #include "cli/Rilocal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <unordered_map>
 
 #include "base/TextCodec.h"
@@ -279,9 +281,13 @@ void AppendAlmanac(int y, int m, int d, AlmanacTexts& texts, std::string* out) {
         &texts.pengZu_[a.dayPillar], &texts.directions_[a.xi], &texts.directions_[a.fu], &texts.directions_[a.cai],
         &texts.stars_[a.nineStar - 1], &texts.FuNine(a), &texts.pentads_[a.pentad], &texts.Activities(a.yi),
         &texts.Activities(a.ji)};
-    // yi and ji share no activity, so a line stays far below this.
-    char line[2048];
-    char* p = line;
+    // Written straight into the output: the long 忌 lists make a line some 500 bytes, which a
+    // copy through a buffer of its own would move twice.
+    std::size_t size = std::size(columns) + 1 + (a.term ? 5 : 0);
+    for (const std::string* column : columns) size += column->size();
+    const std::size_t at = out->size();
+    out->resize(at + size);
+    char* p = &(*out)[at];
     for (const std::string* column : columns) {
         *p++ = '\t';
         std::memcpy(p, column->data(), column->size());
@@ -293,14 +299,20 @@ void AppendAlmanac(int y, int m, int d, AlmanacTexts& texts, std::string* out) {
         *p++ = ':';
         p = PutNumber(p, a.termMinute % 60, 2);
     }
-    out->append(line, p);
 }
 
-// The days first ... last, one line each, written into `out` (UTF-8) as they are made.
-void WriteDump(std::int64_t first, std::int64_t last, const DayData& data, bool almanac, std::string* out) {
+// The days first ... last, one line each, written into `out` (UTF-8) as they are made; with
+// `write`, handed on a megabyte at a time so that the dump never stands whole in memory.
+// False when `write` fails.
+bool WriteDump(std::int64_t first, std::int64_t last, const DayData& data, bool almanac,
+               const std::function<bool(const std::string&)>& write, std::string* out) {
+    constexpr std::size_t kChunk = 1 << 20;
     static const DumpTexts texts;
     static AlmanacTexts almanacTexts;
-    out->reserve(out->size() + static_cast<std::size_t>(last - first + 1) * (almanac ? 320 : 64));
+    // An almanac line runs to about 520 bytes with the long 忌 lists: reserving short would copy
+    // what is made again on every growth.
+    const std::size_t lines = static_cast<std::size_t>(last - first + 1) * (almanac ? 576 : 64);
+    out->reserve(out->size() + (write ? std::min(lines, kChunk + 4096) : lines));
     // Every name is at most 15 bytes and every number at most 11: a line's fixed part fits.
     char line[192];
     std::unordered_map<std::string, std::string> festivalTexts;
@@ -345,7 +357,12 @@ void WriteDump(std::int64_t first, std::int64_t last, const DayData& data, bool 
         *out += texts.Holiday(DayHoliday(y, m, d).kind);
         if (almanac) AppendAlmanac(y, m, d, almanacTexts, out);
         *out += '\n';
+        if (write && out->size() >= kChunk) {
+            if (!write(*out)) return false;
+            out->clear();
+        }
     }
+    return true;
 }
 
 bool RangeDate(const std::string& text, CliDate* date, std::string* error) {
@@ -472,7 +489,11 @@ CliResult RunCommand(const std::vector<std::string>& args, const CliOptions& opt
                      "\tfushen\tcaishen\tjiuxing\tfujiu\twuhou\tyi\tji\tterm_time";
         }
         r.out += '\n';
-        WriteDump(first, last, data, almanac, &r.out);
+        if (!WriteDump(first, last, data, almanac, options.write, &r.out)) {
+            r.out.clear();
+            r.err = "rilocal: writing the output failed\n";
+            r.exitCode = 1;
+        }
         return r;
     }
     if (command == "ics") {

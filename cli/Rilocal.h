@@ -26,6 +26,10 @@ struct CliOptions {
     // The HTTP transport `sync` talks through, with the credentials and a time-out in seconds;
     // a build without one refuses the command.
     std::function<std::unique_ptr<HttpTransport>(const HttpCredentials&, long)> transport;
+    // Where the output goes while a long command makes it, in whole lines (the whole-range dump
+    // runs to tens of megabytes); unset, all of it is left in CliResult::out. A write that fails
+    // ends the command with exit code 1.
+    std::function<bool(const std::string&)> write;
 };
 
 struct CliResult {

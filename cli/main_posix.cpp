@@ -30,6 +30,10 @@ int main(int argc, char** argv) {
         return rilo::MakeCurlTransport(credentials, timeouts);
     };
 
+    options.write = [](const std::string& text) {
+        return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    };
+
     const rilo::CliResult result = rilo::RunRilocal(std::vector<std::string>(argv + 1, argv + argc), options);
     std::fwrite(result.err.data(), 1, result.err.size(), stderr);
     if (std::fwrite(result.out.data(), 1, result.out.size(), stdout) != result.out.size() ||

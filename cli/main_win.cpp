@@ -124,6 +124,8 @@ int wmain(int argc, wchar_t** argv) {
         return rilo::MakeWinHttpTransport(credentials, timeouts);
     };
 
+    options.write = [](const std::string& text) { return Write(STD_OUTPUT_HANDLE, text); };
+
     const rilo::CliResult result = rilo::RunRilocal(args, options);
     Write(STD_ERROR_HANDLE, result.err);
     if (!Write(STD_OUTPUT_HANDLE, result.out)) return 1;

@@ -23,10 +23,10 @@ struct AlmanacPanelSizes {
     int headerHeight = 52;   // the blue band with the day's number and its two date lines
     int numberWidth = 56;    // the day's number at the band's left
     int nameWidth = 44;      // the row names' column
-    int textWidth = 380;     // the texts' column; long texts wrap
+    int textWidth = 480;     // the texts' column; long texts wrap
     int lineHeight = 16;     // one line of the 9 pt rows, the least a row takes
     int padding = 3;         // inside a row, left of its text and above and below it
-    int activityLines = 3;   // 宜 and 忌 keep room for three lines, so the buttons stay put
+    int activityLines = 6;   // 宜 and 忌 keep room for the longest lists (about 200 characters), so the buttons stay put
     int buttonWidth = 72;
     int buttonHeight = 24;
     int buttonGap = 8;

@@ -102,47 +102,77 @@ for (const name of ours.head) {
     }
 }
 
-// 宜 and 忌 come from the rule book's spirits; lunar-javascript's come from a table of its own,
-// which keeps no fixed order of the words (the pairs it prints both ways are counted) and uses
-// words this calendar never prints (出火 安香 挂匾 ..., counted by day). Reported: whole lists, the same words
-// in any order, the share of words in common, the words most often in one list only; the share
-// in common must not fall below the floor the rules reached.
-const FLOOR = { yi: 29.0, ji: 24.0 };
-const vocabulary = new Set();
-for (const name of ['yi', 'ji']) {
-    const [a] = col(name);
-    for (const r of ours.rows) for (const w of r[a].split(' ')) vocabulary.add(w);
-}
+// 宜 and 忌 come from the rule book (钦定协纪辨方书: its spirits and the 通书's sixty works);
+// lunar-javascript's come from a table of its own with a vocabulary of its own, so they are
+// measured, not matched. For the measurement only, a work of the book is read as the word or
+// words the library uses for the same thing:
+const SAME_THING = {
+    '纳采问名': ['纳采', '问名'],  // the betrothal gifts and asking the name, one work of the book
+    '结婚姻': ['订盟'],            // contracting the marriage, the almanacs' 订盟 (订婚)
+    '冠带': ['冠笄'],              // the capping rite, 笄 for girls
+    '上官赴任': ['赴任'],          // taking up an office
+    '剃头': ['理发'],              // cutting the hair
+    '求医疗病': ['求医', '治病'],  // one work of the book, two words of the library
+    '修造动土': ['修造', '动土'],
+    '竖柱上梁': ['竖柱', '上梁'],
+    '开仓库': ['开仓'],
+    '开渠穿井': ['开渠', '掘井'],  // 穿井, digging a well, is the library's 掘井
+    '补垣塞穴': ['补垣', '塞穴'],
+    '扫舍宇': ['扫舍'],
+    '破屋坏垣': ['破屋', '坏垣'],
+    '取鱼': ['取渔'],              // the same word written with 渔
+    '启攒': ['启钻'],              // the same word written with 钻
+    '安碓硙': ['安碓磑'],          // the same word in its full form
+    '筑堤防': ['筑堤'],            // building dikes
+    '乘船渡水': ['乘船', '渡水'],
+};
+const asTheirs = (text) => text.split(' ').flatMap((w) => SAME_THING[w] || [w]);
+// Reported: whole lists (in the library's words, any order), the share of words in common, the
+// same on the words both print, the words most often in one list only. The book's rules reach
+// 0.14 % and 19.9 % (宜), 2.75 % and 8.9 % (忌; nearly all of those days are 诸事不宜 on both
+// sides); neither may fall below its floor.
+const FLOOR = { yi: { same: 0.1, common: 19.5 }, ji: { same: 2.5, common: 8.5 } };
 for (const name of ['yi', 'ji']) {
     const [a, b] = col(name);
-    let same = 0, sameWords = 0, overlap = 0, foreign = 0;
-    const onlyOurs = new Map(), onlyTheirs = new Map(), order = new Map();
+    // The words both print somewhere in the range: on them the two differ by rule, elsewhere by
+    // vocabulary.
+    const printed = (rows, i, split) => new Set(rows.flatMap((r) => split(r[i])));
+    const theirWords = printed(theirs.rows, b, (t) => t.split(' '));
+    const ourWords = printed(ours.rows, a, asTheirs);
+    const shared = new Set([...ourWords].filter((w) => theirWords.has(w)));
+    let sameWords = 0, overlap = 0, sameShared = 0, overlapShared = 0, sharedDays = 0, foreign = 0;
+    const onlyOurs = new Map(), onlyTheirs = new Map();
     const bump = (map, w) => map.set(w, (map.get(w) || 0) + 1);
     ours.rows.forEach((r, k) => {
-        const xs = r[a].split(' '), ys = theirs.rows[k][b].split(' ');
-        const x = new Set(xs), y = new Set(ys);
-        if (r[a] === theirs.rows[k][b]) same++;
+        const x = new Set(asTheirs(r[a])), y = new Set(theirs.rows[k][b].split(' '));
         const common = [...x].filter((w) => y.has(w));
         if (common.length === x.size && x.size === y.size) sameWords++;
         overlap += common.length / new Set([...x, ...y]).size;
-        if (ys.some((w) => !vocabulary.has(w))) foreign++;
+        if ([...y].some((w) => !shared.has(w))) foreign++;
+        const xs = [...x].filter((w) => shared.has(w)), ys = [...y].filter((w) => shared.has(w));
+        if (xs.length || ys.length) {
+            const both = xs.filter((w) => ys.includes(w)).length;
+            sharedDays++;
+            overlapShared += both / new Set([...xs, ...ys]).size;
+            if (both === xs.length && both === ys.length) sameShared++;
+        }
         for (const w of x) if (!y.has(w)) bump(onlyOurs, w);
         for (const w of y) if (!x.has(w)) bump(onlyTheirs, w);
-        for (let i = 0; i < ys.length; i++) for (let j = i + 1; j < ys.length; j++) bump(order, ys[i] + ' ' + ys[j]);
     });
-    const bothWays = [...order.keys()].filter((p) => order.has(p.split(' ').reverse().join(' '))).length / 2;
-    const inCommon = 100 * overlap / days;
-    const top = (map) => [...map].sort((p, q) => q[1] - p[1]).slice(0, 10).map(([w, n]) => `${w} ${n}`).join(', ');
-    report.push(`${name}: the same list on ${(100 * same / days).toFixed(2)} % of days, the same words in any ` +
-        `order on ${(100 * sameWords / days).toFixed(2)} %; words in common ${inCommon.toFixed(1)} % on average ` +
-        `(floor ${FLOOR[name]} %)`);
-    report.push(`  lunar-javascript prints ${bothWays} pairs of words in both orders; on ${foreign} days it ` +
-        'has words this calendar never prints');
+    const same = 100 * sameWords / days, inCommon = 100 * overlap / days;
+    const top = (map) => [...map].sort((p, q) => q[1] - p[1]).slice(0, 12).map(([w, n]) => `${w} ${n}`).join(', ');
+    report.push(`${name}: the same words on ${same.toFixed(2)} % of days (floor ${FLOOR[name].same} %); ` +
+        `words in common ${inCommon.toFixed(1)} % on average (floor ${FLOOR[name].common} %)`);
+    report.push(`  ${shared.size} words printed by both; lunar-javascript has words outside them on ${foreign} days ` +
+        `(${(100 * foreign / days).toFixed(1)} %); on those words alone the same on ` +
+        `${(100 * sameShared / sharedDays).toFixed(2)} % of days, in common ${(100 * overlapShared / sharedDays).toFixed(1)} %`);
+    report.push(`  only lunar-javascript prints: ${[...theirWords].filter((w) => !shared.has(w)).join(' ')}`);
+    report.push(`  only ours: ${[...ourWords].filter((w) => !shared.has(w)).join(' ')}`);
     report.push(`  most often only ours: ${top(onlyOurs)}`);
     report.push(`  most often only lunar-javascript's: ${top(onlyTheirs)}`);
-    if (inCommon < FLOOR[name]) {
+    if (same < FLOOR[name].same || inCommon < FLOOR[name].common) {
         failed = true;
-        report.push(`  words in common fell below ${FLOOR[name]} %`);
+        report.push(`  fell below the floor`);
     }
 }
 

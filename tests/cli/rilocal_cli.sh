@@ -26,6 +26,18 @@ grep -q $'^2008-02-02\t.*\t班$' "$tmp/out"; check "dump: 2008-02-02 a make-up w
 grep -q $'^2008-02-06\t.*\t休$' "$tmp/out"; check "dump: 2008-02-06 a day off" $?
 [ "$(cut -f12 "$tmp/out" | grep -c "休")" = 27 ]; check "dump: 2008 has 27 days off (1 + 7 + 3 + 3 + 3 + 3 + 7)" $?
 
+# The whole-range almanac dump goes out as it is made, a megabyte at a time: every day arrives,
+# in order, and a full disk is told with exit code 1, not taken for success.
+"${RUN[@]}" dump --almanac 1900-01-31 2101-01-28 >"$tmp/out" 2>"$tmp/err"; rc=$?
+check "whole-range almanac dump exits 0" $rc
+[ "$(wc -l <"$tmp/out" | tr -d ' ')" = 73413 ]; check "whole-range almanac dump has every day and a header" $?
+[ "$(cut -f1 "$tmp/out" | sed -n '2p;$p' | tr '\n' ' ')" = "1900-01-31 2101-01-28 " ]; check "whole-range almanac dump runs from the first day to the last" $?
+[ "$(cut -f1 "$tmp/out" | sed 1d | sort -c 2>&1 | wc -l)" = 0 ] && [ "$(cut -f1 "$tmp/out" | sort -u | wc -l)" = 73413 ]; check "whole-range almanac dump: each day once, in order" $?
+if [ -w /dev/full ]; then
+    "${RUN[@]}" dump --almanac 1900-01-31 2101-01-28 >/dev/full 2>"$tmp/err"; rc=$?
+    [ "$rc" -eq 1 ] && grep -q 'writing the output' "$tmp/err"; check "a dump to a full disk exits 1 and says so (got $rc)" $?
+fi
+
 # The calendar views and the informative options: exit code, arguments, a line the output must
 # hold (whole, as a fixed string; empty for none). A redirected output never carries a colour.
 version=$(sed -n 's/.*kVersion = "\([^"]*\)".*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../../shell/ShellRules.h")

@@ -107,19 +107,24 @@ TEST(Almanac, ActivitiesFollowTheSpirits) {
         const char* jiHas;
         const char* neither;  // in neither list
     } const cases[] = {
-        // 寅月 申 day is 月破: only its own few are favoured, and no ban is named.
-        {2, "甲申", "祭祀 求医 治病 破屋 坏垣 馀事勿取", "诸事不宜", ""},
-        // 卯月 申 day: 天德 lifts 劫煞's ban on burials but not the officer 执's own on opening shops.
-        {3, "壬申", "安葬", "开市", "出行 安床"},
-        // 寅月 丑 day: 归忌 keeps its ban on weddings and moving house against 天德 (丁).
-        {2, "丁丑", "", "嫁娶 移徙 入宅", ""},
-        // 辰月 子 day is 三合 on a 成 day: its buildings stand, its weddings fall to the officer.
-        {4, "丙子", "修造 动土 上梁 开市", "嫁娶", ""},
+        // 寅月 申 day is 月破: it leaves only its few (祭祀 沐浴 求医疗病 ...) unforbidden.
+        {2, "甲申", "祭祀 沐浴 求医疗病 破屋坏垣", "嫁娶 修造动土 安葬 开市", ""},
+        // 卯月 甲申: 劫煞 with 月德 cancels against the virtues (neither favoured nor forbidden),
+        // and so for the kin of a cancelled work (冠带 with 嫁娶), while 小耗 on a 劫煞 day keeps
+        // its ban on trade against them (犹忌).
+        {3, "甲申", "祭祀 沐浴", "开市 纳财", "嫁娶 安葬 出行 破土 冠带"},
+        // 寅月 戊寅: 天赦 lifts the month's own 建 but for the earth works of 土府 and felling;
+        // 往亡 keeps its bans, and a 寅 day no offering.
+        {2, "戊寅", "结婚姻 安葬 竖柱上梁", "修造动土 伐木 嫁娶 出行 祭祀", ""},
+        // 寅月 丁丑: 归忌 forbids the return home against 天德 (丁).
+        {2, "丁丑", "祭祀", "远回 移徙", ""},
+        // 卯月 酉 day is 月破 and 月厌 at once: everything is forbidden.
+        {3, "乙酉", "", "诸事不宜", "祭祀"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pillar);
         ActivitySet yi, ji;
-        DayActivities(c.monthBranch, Pillar(c.pillar), &yi, &ji);
+        DayActivities(c.monthBranch, false, Pillar(c.pillar), &yi, &ji);
         const std::string good = words(yi), bad = words(ji);
         for (const auto& [list, text] : {std::pair{c.yiHas, &good}, std::pair{c.jiHas, &bad}}) {
             std::istringstream in(list);
@@ -131,30 +136,34 @@ TEST(Almanac, ActivitiesFollowTheSpirits) {
             EXPECT_EQ(bad.find(" " + w + " "), std::string::npos) << w;
         }
     }
-    // 月破 favours its own few and nothing more.
     ActivitySet yi, ji;
-    DayActivities(2, Pillar("甲申"), &yi, &ji);
-    EXPECT_EQ(ActivitiesText(yi), "祭祀 求医 治病 破屋 坏垣 馀事勿取");
+    DayActivities(3, false, Pillar("乙酉"), &yi, &ji);
+    EXPECT_EQ(ActivitiesText(yi), "无");
+    EXPECT_EQ(ActivitiesText(ji), "诸事不宜");
+    // 畋猎 is favoured on 执 危 收 days from 霜降 to 立春 only: a 戌 month's 收 (未) day before and after
+    // its 中气.
+    DayActivities(10, false, Pillar("癸未"), &yi, &ji);
+    EXPECT_EQ(words(yi).find(" 畋猎 "), std::string::npos);
+    DayActivities(10, true, Pillar("癸未"), &yi, &ji);
+    EXPECT_NE(words(yi).find(" 畋猎 "), std::string::npos);
 }
 
-// Over every month and day pillar: nothing both favoured and forbidden, 「诸事不宜」 alone and
-// only where nothing but a few works is favoured, 「馀事勿取」 only after something favoured.
+// Over every month, half and day pillar: nothing both favoured and forbidden, 「诸事不宜」 never
+// favoured and alone where it stands.
 TEST(Almanac, ActivitiesAreConsistentOnEveryDay) {
-    const ActivitySet rest = ActivitySet(1) << (kActivityCount - 2), none = ActivitySet(1) << (kActivityCount - 1);
+    const ActivitySet none = ActivitySet(1) << (kActivityCount - 1);
     for (int monthBranch = 0; monthBranch < 12; ++monthBranch) {
         for (int pillar = 0; pillar < 60; ++pillar) {
-            ActivitySet yi, ji;
-            DayActivities(monthBranch, pillar, &yi, &ji);
-            SCOPED_TRACE(PillarName(pillar) + " " + std::to_string(monthBranch));
-            EXPECT_EQ(yi & ji, 0u);
-            EXPECT_EQ(yi & none, 0u);
-            EXPECT_EQ(ji & rest, 0u);
-            if (ji & none) {
-                EXPECT_EQ(ji, none);
-                EXPECT_TRUE(yi == 0 || (yi & rest));
-            }
-            if (yi & rest) {
-                EXPECT_NE(yi, rest);
+            for (bool late : {false, true}) {
+                ActivitySet yi, ji;
+                DayActivities(monthBranch, late, pillar, &yi, &ji);
+                SCOPED_TRACE(PillarName(pillar) + " " + std::to_string(monthBranch));
+                EXPECT_EQ(yi & ji, 0u);
+                EXPECT_EQ(yi & none, 0u);
+                if (ji & none) {
+                    EXPECT_EQ(ji, none);
+                    EXPECT_EQ(yi, 0u);
+                }
             }
         }
     }

@@ -39,8 +39,8 @@ TEST(DayInfoText, PlainDay) {
     EXPECT_TEXT(DayInfoTextFrom(2008, 5, 1, kNoFestivals, kNoReminders),
                 "阳历: <font color=blue>2008年05月01日 第18周</font><br>"
                 "农历: <font color=red>戊子[鼠]年 三月廿六</font><br>"
-                "黄历: 辛丑日 冲羊 煞东<br><font color=green>宜 祭祀 纳财 捕捉</font><br>"
-                "<font color=red>忌 开市 破土 安葬</font><br>"
+                "黄历: 辛丑日 冲羊 煞东<br><font color=green>宜 祭祀 进人口 纳财</font><br>"
+                "<font color=red>忌 祈福 求嗣 上册受封</font><br>"
                 "星座: <font color=green>金牛座</font><br>");
 }
 
@@ -48,8 +48,8 @@ TEST(DayInfoText, LeapMonth) {
     EXPECT_TEXT(DayInfoTextFrom(2009, 6, 23, kNoFestivals, kNoReminders),
                 "阳历: <font color=blue>2009年06月23日 第26周</font><br>"
                 "农历: <font color=red>己丑[牛]年 (闰)五月初一</font><br>"
-                "黄历: 己亥日 冲蛇 煞西<br><font color=green>宜 祭祀 嫁娶 订盟</font><br>"
-                "<font color=red>忌 开市 安葬 行丧</font><br>"
+                "黄历: 己亥日 冲蛇 煞西<br><font color=green>宜 祭祀 沐浴 捕捉</font><br>"
+                "<font color=red>忌 祈福 求嗣 上册受封</font><br>"
                 "星座: <font color=green>巨蟹座</font><br>");
 }
 
@@ -62,8 +62,8 @@ TEST(DayInfoText, FestivalsThenRemindersEachBehindARule) {
     EXPECT_TEXT(DayInfoTextFrom(2008, 5, 1, festivals, reminders),
                 "阳历: <font color=blue>2008年05月01日 第18周</font><br>"
                 "农历: <font color=red>戊子[鼠]年 三月廿六</font><br>"
-                "黄历: 辛丑日 冲羊 煞东<br><font color=green>宜 祭祀 纳财 捕捉</font><br>"
-                "<font color=red>忌 开市 破土 安葬</font><br>"
+                "黄历: 辛丑日 冲羊 煞东<br><font color=green>宜 祭祀 进人口 纳财</font><br>"
+                "<font color=red>忌 祈福 求嗣 上册受封</font><br>"
                 "星座: <font color=green>金牛座</font><br>"
                 "<hr color=gray><br>"
                 "<font color=#FF0000>劳动节</font><br>"

@@ -78,7 +78,7 @@ TEST_F(DeskCalendarText, ComposesHeadingDateNavigationTableAndBothLists) {
         "<table><tr><td><h3>Rilo日历</h3>  星期一 第11周</td></tr>"
         "<tr><td>2008年03月10日 <font color=green>双鱼座</font></td></tr>"
         "<tr><td><font color=red>戊子[鼠]年 二月初三</font></td></tr>"
-        "<tr><td>己酉日 冲兔 煞东</td></tr><tr><td><font color=green>宜 祭祀 求医 治病</font></td></tr>"
+        "<tr><td>己酉日 冲兔 煞东</td></tr><tr><td><font color=green>宜 无</font></td></tr>"
         "<tr><td><font color=red>忌 诸事不宜</font></td></tr></table>"
         "<center><a msg='2003'><icon idres=213 width=16 height=16></a>  "
         "<a msg='2004'><icon idres=216 width=16 height=16></a>  "

@@ -326,7 +326,7 @@ TEST_F(MonthViewPanel, TooltipAndTodayLineTexts) {
     const std::string tip = Panel().TooltipTextAt(kTodayCell.left + 5, kTodayCell.top + 5);
     EXPECT_NE(tip.find("2008年03月10日"), std::string::npos);
     EXPECT_NE(tip.find("<font color=#FF0000>测试节</font>"), std::string::npos);  // mark-up, for the HTML tip
-    EXPECT_NE(tip.find("黄历: 己酉日 冲兔 煞东<br><font color=green>宜 祭祀 求医 治病</font><br>"
+    EXPECT_NE(tip.find("黄历: 己酉日 冲兔 煞东<br><font color=green>宜 无</font><br>"
                        "<font color=red>忌 诸事不宜</font><br>"),
               std::string::npos);
     EXPECT_TRUE(Panel().TooltipTextAt(10, 60).empty());   // empty cell
