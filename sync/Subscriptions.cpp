@@ -9,6 +9,7 @@
 
 #include "base/TextCodec.h"
 #include "calendar/LunarCalendar.h"
+#include "render/Markup.h"
 #include "store/Database.h"
 #include "sync/EventMapping.h"
 
@@ -609,6 +610,26 @@ std::vector<std::uint32_t> SubscriptionLayer::DayColours(int year, int month, in
         if (at != seen.end()) ordered.push_back(colours[at - seen.begin()]);
     }
     return ordered;
+}
+
+std::string LayerMarkup(const std::vector<LayerEntry>& entries) {
+    if (entries.empty()) return std::string();
+    std::string text = "<hr color=gray><br>";
+    for (const LayerEntry& e : entries) {
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "#%02X%02X%02X", e.colour & 0xFF, (e.colour >> 8) & 0xFF,
+                      (e.colour >> 16) & 0xFF);
+        std::string when = "全天";
+        std::tm tm{};
+        if (!e.allDay && ToLocalTime(e.start, &tm)) {
+            char hm[8];
+            std::snprintf(hm, sizeof hm, "%02d:%02d", tm.tm_hour, tm.tm_min);
+            when = hm;
+        }
+        text += std::string("<font color=") + colour + ">[" + when + "] " + EscapeMarkupText(e.subject) +
+                "</font> <font color=gray>(" + EscapeMarkupText(e.subscriptionName) + ")</font><br>";
+    }
+    return text;
 }
 
 SubscriptionLayer& Subscriptions() {

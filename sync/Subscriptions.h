@@ -110,6 +110,10 @@ struct LayerEntry {
     std::string subject;  // GBK
 };
 
+// The day's entries as the tooltip's last part: a grey rule, then a line each, 「[09:30] 开会」 or
+// 「[全天] 元旦」 in the subscription's colour followed by its name in grey; "" without entries.
+std::string LayerMarkup(const std::vector<LayerEntry>& entries);
+
 // The enabled subscriptions' events as the windows show them: read once from the database and
 // expanded a month at a time.
 class SubscriptionLayer {
