@@ -17,8 +17,10 @@ namespace rilo {
 namespace {
 
 constexpr std::size_t kMaxUrlBytes = 2000;
-// A rule is walked at most this many steps for one window of days.
-constexpr int kMaxWalk = 100000;
+// A rule is walked at most this many steps for one window of days, and a month of all the feeds'
+// rules at most kMaxMonthWalk: a feed of many second-by-second rules must not hold the windows.
+constexpr long kMaxWalk = 100000;
+constexpr long kMaxMonthWalk = 2000000;
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -145,7 +147,7 @@ std::string Summary(icalcomponent* event) {
 
 // The master's own occurrences that overlap [from, to).
 std::vector<Found> MasterOccurrences(icalcomponent* calendar, icalcomponent* master, const Span& span,
-                                     TimeValue from, TimeValue to) {
+                                     TimeValue from, TimeValue to, long* steps) {
     std::vector<Found> found;
     auto take = [&](const Found& f) {
         if (Overlaps(f, from, to) && !Excluded(calendar, master, f)) found.push_back(f);
@@ -163,7 +165,7 @@ std::vector<Found> MasterOccurrences(icalcomponent* calendar, icalcomponent* mas
             const int skip = static_cast<int>((from - longest - 2 * 86400 - first) / 86400);
             icalrecur_iterator_set_start(it, DaysLater(begin, skip));
         }
-        for (int step = 0; step < kMaxWalk; ++step) {
+        for (long step = 0; step < kMaxWalk && *steps > 0; ++step, --*steps) {
             const icaltimetype next = icalrecur_iterator_next(it);
             if (icaltime_is_null_time(next)) break;
             const Found f = Occurrence(span, next);
@@ -497,7 +499,9 @@ FeedEventSeries::~FeedEventSeries() {
     if (calendar_) icalcomponent_free(static_cast<icalcomponent*>(calendar_));
 }
 
-std::vector<LayerOccurrence> FeedEventSeries::Between(TimeValue from, TimeValue to) const {
+std::vector<LayerOccurrence> FeedEventSeries::Between(TimeValue from, TimeValue to, long* steps) const {
+    long own = kMaxWalk;
+    if (!steps) steps = &own;
     std::vector<LayerOccurrence> out;
     icalcomponent* calendar = static_cast<icalcomponent*>(calendar_);
     if (!calendar || from >= to) return out;
@@ -521,7 +525,7 @@ std::vector<LayerOccurrence> FeedEventSeries::Between(TimeValue from, TimeValue 
     Span span;
     if (master && !Cancelled(master) && SpanOf(calendar, master, &span)) {
         const std::string summary = Summary(master);
-        for (const Found& f : MasterOccurrences(calendar, master, span, from, to)) {
+        for (const Found& f : MasterOccurrences(calendar, master, span, from, to, steps)) {
             if (std::find(replaced.begin(), replaced.end(), f.start) != replaced.end()) continue;
             out.push_back({f.start, f.end, span.allDay, summary});
         }
@@ -558,10 +562,11 @@ void SubscriptionLayer::Expand(int year, int month) {
     std::vector<TimeValue> midnights;
     for (int d = 1; d <= days + 1; ++d) midnights.push_back(LocalTime(year, month, d));
     const TimeValue from = midnights.front(), to = midnights.back();
+    long steps = kMaxMonthWalk;
     for (const Feed& feed : feeds_) {
         const std::string name = feed.record.name;
         for (const auto& series : feed.events) {
-            for (const LayerOccurrence& o : series->Between(from, to)) {
+            for (const LayerOccurrence& o : series->Between(from, to, &steps)) {
                 for (int d = 1; d <= days; ++d) {
                     const TimeValue dayStart = midnights[d - 1], dayEnd = midnights[d];
                     const bool on = o.end > o.start ? o.start < dayEnd && o.end > dayStart

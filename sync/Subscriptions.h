@@ -93,8 +93,9 @@ public:
     FeedEventSeries& operator=(const FeedEventSeries&) = delete;
     bool valid() const { return calendar_ != nullptr; }
     // The occurrences that overlap [from, to), in start order (RRULE, RDATE and DTSTART less
-    // EXDATE, changed instances in their changed form).
-    std::vector<LayerOccurrence> Between(TimeValue from, TimeValue to) const;
+    // EXDATE, changed instances in their changed form). The rules' walk takes at most `steps`
+    // steps, which it counts down (nullptr: a bound of its own).
+    std::vector<LayerOccurrence> Between(TimeValue from, TimeValue to, long* steps = nullptr) const;
 
 private:
     void* calendar_ = nullptr;
