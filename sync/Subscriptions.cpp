@@ -17,6 +17,8 @@ namespace rilo {
 namespace {
 
 constexpr std::size_t kMaxUrlBytes = 2000;
+// A subject as long as a reminder's may be, and a name: the tooltips and the desktop stay narrow.
+constexpr std::size_t kMaxSubjectBytes = 63;
 // A rule is walked at most this many steps for one window of days, and a month of all the feeds'
 // rules at most kMaxMonthWalk: a feed of many second-by-second rules must not hold the windows.
 constexpr long kMaxWalk = 100000;
@@ -579,7 +581,7 @@ void SubscriptionLayer::Expand(int year, int month) {
                     // A timed event that began on an earlier day reads as lasting all of this one.
                     entry.allDay = o.allDay || o.start < dayStart;
                     entry.start = o.start;
-                    entry.subject = Utf8ToGbk(o.summary);
+                    entry.subject = TruncateGbk(Utf8ToGbk(o.summary), kMaxSubjectBytes);
                     days_[d].push_back(entry);
                 }
             }
