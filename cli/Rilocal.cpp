@@ -523,7 +523,7 @@ void UnloadDatabase() {
     FreeFestivals();
     FreeReminders();
     CloseDatabase();
-    Subscriptions().Reload();  // empty now
+    Subscriptions().Clear();
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ void CSubscriptionService::Stop() {
     }
     running_ = 0;
     queued_.clear();
+    // The windows that outlive the service (a test's next ones) show no layer of a file gone.
+    Subscriptions().Clear();
 }
 
 void CSubscriptionService::FetchNow(std::int32_t id) {

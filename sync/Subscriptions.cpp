@@ -536,10 +536,14 @@ std::vector<LayerOccurrence> FeedEventSeries::Between(TimeValue from, TimeValue 
     return out;
 }
 
-void SubscriptionLayer::Reload() {
+void SubscriptionLayer::Clear() {
     feeds_.clear();
     days_.clear();
     year_ = month_ = 0;
+}
+
+void SubscriptionLayer::Reload() {
+    Clear();
     for (const SubscriptionRecord& record : LoadSubscriptions()) {
         if (!record.enabled) continue;
         Feed feed;

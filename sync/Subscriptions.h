@@ -121,6 +121,8 @@ class SubscriptionLayer {
 public:
     // Reads the subscriptions and their events again from the main database.
     void Reload();
+    // Forgets them, as when no database is open.
+    void Clear();
     // The day's entries: all-day ones first, then by time, in subscription order.
     std::vector<LayerEntry> Day(int year, int month, int day);
     // The colours of the subscriptions with an event on the day, in subscription order, once each.
