@@ -29,6 +29,16 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// A component's properties of a kind, taken at once: libical keeps one walking position per
+// component, which any other walk over it (a look at its EXDATEs) would move.
+std::vector<icalproperty*> All(icalcomponent* c, icalproperty_kind kind) {
+    std::vector<icalproperty*> found;
+    for (icalproperty* p = icalcomponent_get_first_property(c, kind); p; p = icalcomponent_get_next_property(c, kind)) {
+        found.push_back(p);
+    }
+    return found;
+}
+
 // ---- times -------------------------------------------------------------------------------------
 
 icaltimezone* NamedZone(icalcomponent* calendar, icalproperty* p) {
@@ -125,8 +135,7 @@ bool Overlaps(const Found& f, TimeValue from, TimeValue to) {
 }
 
 bool Excluded(icalcomponent* calendar, icalcomponent* event, const Found& f) {
-    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
-         p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
+    for (icalproperty* p : All(event, ICAL_EXDATE_PROPERTY)) {
         const icaltimetype x = icalproperty_get_exdate(p);
         if (x.is_date || f.at.is_date) {
             if (x.year == f.at.year && x.month == f.at.month && x.day == f.at.day) return true;
@@ -155,8 +164,7 @@ std::vector<Found> MasterOccurrences(icalcomponent* calendar, icalcomponent* mas
         if (Overlaps(f, from, to) && !Excluded(calendar, master, f)) found.push_back(f);
     };
     const TimeValue longest = span.allDay ? TimeValue{span.days + 1} * 86400 : span.seconds + 86400;
-    for (icalproperty* p = icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY); p;
-         p = icalcomponent_get_next_property(master, ICAL_RRULE_PROPERTY)) {
+    for (icalproperty* p : All(master, ICAL_RRULE_PROPERTY)) {
         const icalrecurrencetype rule = icalproperty_get_rrule(p);
         const icaltimetype begin = span.start;
         icalrecur_iterator* it = icalrecur_iterator_new(rule, begin);
@@ -176,8 +184,7 @@ std::vector<Found> MasterOccurrences(icalcomponent* calendar, icalcomponent* mas
         }
         icalrecur_iterator_free(it);
     }
-    for (icalproperty* p = icalcomponent_get_first_property(master, ICAL_RDATE_PROPERTY); p;
-         p = icalcomponent_get_next_property(master, ICAL_RDATE_PROPERTY)) {
+    for (icalproperty* p : All(master, ICAL_RDATE_PROPERTY)) {
         const icaldatetimeperiodtype d = icalproperty_get_rdate(p);
         icaltimetype t = icaltime_is_null_time(d.time) ? d.period.start : d.time;
         if (!Plausible(t)) continue;

@@ -119,6 +119,10 @@ TEST(SubscriptionFeed, OccurrencesOfRulesExceptionsZonesAndAllDayEvents) {
          Calendar(Event("y", "DTSTART;VALUE=DATE:20200101\r\nSUMMARY:New year\r\nRRULE:FREQ=YEARLY\r\n"
                              "EXDATE;VALUE=DATE:20260101\r\n")),
          {"01-01 00:00 all-day"}},
+        {"two rules around an EXDATE",  // a walk over one kind of property must not move another's
+         Calendar(Event("t", "DTSTART:20270104T090000\r\nSUMMARY:T\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\n"
+                             "EXDATE:20270111T090000\r\nRRULE:FREQ=DAILY;COUNT=2\r\n")),
+         {"01-04 09:00", "01-05 09:00", "01-18 09:00"}},
         {"a cancelled event", Calendar(Event("x", "DTSTART:20270107T090000\r\nSTATUS:CANCELLED\r\nSUMMARY:X\r\n")), {}},
     };
     for (const Case& c : cases) EXPECT_EQ(January(c.body), c.starts) << c.what;
