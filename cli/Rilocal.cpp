@@ -18,6 +18,7 @@
 #include "festivals/Holidays.h"
 #include "reminders/Scheduling.h"
 #include "store/Database.h"
+#include "sync/Subscriptions.h"
 
 namespace rilo {
 namespace {
@@ -140,6 +141,13 @@ std::string DayFacts(const CliDate& date, const DayData& data) {
     for (std::size_t i = 0; i < reminders.size(); ++i) {
         out += (i == 0 ? "提醒  [" : "      [") + ReminderTimeText(reminders[i].time, 1) + "] " +
                reminders[i].subject + (reminders[i].fired ? " (已提醒)" : "") + "\n";
+    }
+    // Subscribed events only where there are some: the lines above stay as they always were.
+    const std::vector<LayerEntry> subscribed = Subscriptions().Day(y, m, d);
+    for (std::size_t i = 0; i < subscribed.size(); ++i) {
+        const LayerEntry& e = subscribed[i];
+        out += std::string(i == 0 ? "订阅  [" : "      [") + (e.allDay ? std::string("全天") : ReminderTimeText(e.start, 1)) +
+               "] " + e.subject + " (" + e.subscriptionName + ")\n";
     }
     return out;
 }
@@ -527,6 +535,8 @@ bool LoadDatabase(const std::string& path, std::string* error) {
         *error = "cannot read '" + path + "': " + MainDatabase().LastError();
         return false;
     }
+    // A file from before subscriptions has none.
+    Subscriptions().Reload();
     return true;
 }
 
@@ -534,6 +544,7 @@ void UnloadDatabase() {
     FreeFestivals();
     FreeReminders();
     CloseDatabase();
+    Subscriptions().Clear();
 }
 
 }  // namespace

@@ -117,3 +117,23 @@ CREATE TABLE IF NOT EXISTS syncaccount (
     a_lastsync integer DEFAULT 0,
     a_result text
 );
+CREATE TABLE IF NOT EXISTS subscription (
+    u_id integer PRIMARY KEY,
+    u_name text,
+    u_url text,
+    u_colour integer,
+    u_enabled integer DEFAULT 1,
+    u_lastfetch integer DEFAULT 0,
+    u_lastok integer DEFAULT 0,
+    u_result text,
+    u_events integer DEFAULT 0,
+    u_etag text,
+    u_lastmodified text,
+    u_failures integer DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS subevent (
+    e_sub integer,
+    e_uid text,
+    e_ical text
+);
+CREATE INDEX IF NOT EXISTS subevent_sub ON subevent(e_sub);

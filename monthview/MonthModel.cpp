@@ -6,6 +6,7 @@
 #include "calendar/LunarCalendar.h"
 #include "festivals/Festivals.h"
 #include "reminders/Scheduling.h"
+#include "sync/Subscriptions.h"
 
 namespace rilo {
 
@@ -230,6 +231,9 @@ std::string DayAccessibleName(int year, int month, int day, bool today) {
     for (const DayReminderEntry& entry : DayReminders(year, month, day)) {
         name += " 提醒 " + ReminderTimeText(entry.time, 1) + " " + entry.subject;
     }
+    for (const LayerEntry& entry : Subscriptions().Day(year, month, day)) {
+        name += " " + entry.subscriptionName + " " + entry.subject;
+    }
     if (today) name += " 今天";
     return name;
 }
@@ -265,10 +269,15 @@ std::vector<DayCell> MonthCells(const MonthViewState& state, const MonthGeometry
             cell.wordColour = kGridBlack;
         }
         cell.reminder = HasReminderOnDay(state.year(), state.month(), cell.day);
+        cell.layers = Subscriptions().DayColours(state.year(), state.month(), cell.day);
         cell.holiday = DayHoliday(state.year(), state.month(), cell.day).kind;
         cell.focused = state.FocusShown() && selected;
     }
     return cells;
+}
+
+GridRect LayerMarkArea(const GridRect& cell) {
+    return GridRect{cell.left + 3, cell.bottom - 4, cell.right - 3, cell.bottom - 1};
 }
 
 GridRect HolidayBadgeArea(const GridRect& cell) {

@@ -142,6 +142,7 @@ struct DayCell {
     std::uint32_t wordColour = kGridBlack;
     bool moreFestivals = false;  // bitmap 261 at (left + 4, top + 8)
     bool reminder = false;       // bitmap 262, right-aligned 4 pixels inside, at top + 8
+    std::vector<std::uint32_t> layers;  // the subscriptions with an event on the day: LayerMarkArea
     HolidayKind holiday = HolidayKind::kNone;  // the 休 or 班 badge
     bool focused = false;  // the selection reached by a key: a focus frame
 };
@@ -149,6 +150,10 @@ struct DayCell {
 // The badge of an official holiday or make-up workday: a small filled square in the cell's upper
 // right corner, clear of the day number, the word and both marks, so that none of them moves.
 GridRect HolidayBadgeArea(const GridRect& cell);
+
+// The line along a cell's foot that carries the colours of its subscribed events, side by side,
+// below the word, so that no text is covered.
+GridRect LayerMarkArea(const GridRect& cell);
 
 // The 42 cells of the viewed month from the festival and reminder collections as they are now.
 // `selectColour` is the setting s_selectdatecolor.

@@ -12,6 +12,7 @@
 #include "render/MarkupWords.h"
 #include "resources/resource.h"
 #include "store/Settings.h"
+#include "sync/Subscriptions.h"
 #include "ui/Dpi_win.h"
 #include "ui/Fonts_win.h"
 #include "ui/Menu_win.h"
@@ -233,7 +234,10 @@ void CMonthPanel::OnSettingsChanged(const SettingsRecord& before, const Settings
 }
 
 void CMonthPanel::OnRecordsChanged(RecordKind kind) {
-    if (!Hwnd() || (kind != RecordKind::Festivals && kind != RecordKind::Reminders)) return;
+    if (!Hwnd() || (kind != RecordKind::Festivals && kind != RecordKind::Reminders &&
+                    kind != RecordKind::Subscriptions)) {
+        return;
+    }
     Redraw();
     RefreshTodayLine();
 }
@@ -412,6 +416,16 @@ void CMonthPanel::Draw(HDC dc) {
         if (cell.reminder) {
             reminderMark_.Draw(dc, r.left + g.cellWidth() - reminderMark_.Size().cx - 4, r.top + 8);
         }
+        if (!cell.layers.empty()) {
+            // One stretch of the foot line per subscription, in their order.
+            const GridRect line = LayerMarkArea(r);
+            const int n = static_cast<int>(cell.layers.size());
+            const int width = line.right - line.left;
+            for (int i = 0; i < n; ++i) {
+                FillSolid(dc, RECT{line.left + width * i / n, line.top, line.left + width * (i + 1) / n, line.bottom},
+                          Colour(cell.layers[i]));
+            }
+        }
         if (cell.holiday != HolidayKind::kNone) {
             const GridRect badge = HolidayBadgeArea(r);
             FillSolid(dc, ToRect(badge), Colour(cell.holiday == HolidayKind::kRest ? kHolidayRestColour
@@ -445,7 +459,8 @@ void CMonthPanel::OnLeftButton(int x, int y) {
 std::string CMonthPanel::TooltipTextAt(int x, int y) const {
     const int day = DayAtPixel(x, y);
     if (day == 0) return std::string();
-    return DayInfoText(state_.year(), state_.month(), day);
+    return DayInfoText(state_.year(), state_.month(), day) +
+           LayerMarkup(Subscriptions().Day(state_.year(), state_.month(), day));
 }
 
 void CMonthPanel::CreateTooltip() {

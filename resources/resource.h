@@ -366,3 +366,16 @@
 #define IDC_SYNC_OPENCOPY               1430    // opens the chosen conflict copy in the editor
 #define IDC_SYNC_FESTIVALS              1412    // the festivals up as a calendar of their own
 #define IDC_REMLIST_IMPORT              1411    // "导入日历文件..." of the reminder list
+
+// ---- Calendar subscriptions: the settings dialog's "订阅" page ----------------------------
+#define IDD_SUBSCRIPTION_PAGE           302
+#define IDC_SUBS_LIST                   1420
+#define IDC_SUBS_NAME                   1421
+#define IDC_SUBS_URL                    1422
+#define IDC_SUBS_COLOUR                 1423
+#define IDC_SUBS_ENABLE                 1424
+#define IDC_SUBS_ADD                    1425
+#define IDC_SUBS_CHANGE                 1426
+#define IDC_SUBS_REMOVE                 1427
+#define IDC_SUBS_REFRESH                1428
+#define IDC_SUBS_RESULT                 1429

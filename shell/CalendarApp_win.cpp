@@ -21,7 +21,10 @@
 #include "store/Settings.h"
 #include "store/Skins.h"
 #include "sync/BackgroundSync_win.h"
+#include "sync/SubscriptionService_win.h"
+#include "sync/Subscriptions.h"
 #include "sync/SyncService_win.h"
+#include "widgets/DeskCalendar.h"
 #include "ui/Prompts_win.h"
 #include "ui/WideText_win.h"
 
@@ -98,7 +101,10 @@ bool CCalendarApp::InitInstance() {
     MarkStart("main dialog constructed");
     // The calendar sync keeps its own timer; its first sync waits for the start to be over.
     CSyncService::Instance().Start(ProfilePath(), Utf8Path(databasePath));
+    CSubscriptionService::Instance().Start(Utf8Path(databasePath));
+    SetDeskDayExtra([](int year, int month, int day) { return LayerMarkup(Subscriptions().Day(year, month, day)); });
     main.DoModal();
+    CSubscriptionService::Instance().Stop();
     // A sync still running is cut off and waited for, so it never sees what the end destroys.
     syncWorkerLeft_ = !CSyncService::Instance().Stop();
     host.OnQuitRequest(nullptr);

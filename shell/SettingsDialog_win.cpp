@@ -55,8 +55,8 @@ BOOL CSettingsDialog::OnInitDialog() {
 void CSettingsDialog::MakeSyncPage() {
     HWND tabs = Item(IDC_SETTINGS_TABS);
     if (!tabs) return;
-    const wchar_t* titles[] = {L"常规", L"同步"};
-    for (int i = 0; i < 2; ++i) {
+    const wchar_t* titles[] = {L"常规", L"同步", L"订阅"};
+    for (int i = 0; i < 3; ++i) {
         TCITEMW item = {};
         item.mask = TCIF_TEXT;
         item.pszText = const_cast<wchar_t*>(titles[i]);
@@ -70,6 +70,11 @@ void CSettingsDialog::MakeSyncPage() {
     SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
     MapWindowPoints(tabs, Hwnd(), reinterpret_cast<POINT*>(&area), 2);
     SetWindowPos(page, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top, SWP_NOACTIVATE);
+    subscriptionPage_.SetParentWindow(Hwnd());
+    if (HWND subscriptions = subscriptionPage_.CreateModeless()) {
+        SetWindowPos(subscriptions, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                     SWP_NOACTIVATE);
+    }
     ShowTab(0);
 }
 
@@ -78,10 +83,14 @@ void CSettingsDialog::ShowTab(int index) {
     SendMessageW(tabs, TCM_SETCURSEL, index, 0);
     for (HWND child = GetWindow(Hwnd(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const int id = GetDlgCtrlID(child);
-        if (child == tabs || child == syncPage_.Hwnd() || id == IDC_SETTINGS_APPLY || id == IDC_SETTINGS_CLOSE) continue;
+        if (child == tabs || child == syncPage_.Hwnd() || child == subscriptionPage_.Hwnd() || id == IDC_SETTINGS_APPLY ||
+            id == IDC_SETTINGS_CLOSE) {
+            continue;
+        }
         ShowWindow(child, index == 0 ? SW_SHOWNA : SW_HIDE);
     }
     if (syncPage_.Hwnd()) ShowWindow(syncPage_.Hwnd(), index == 1 ? SW_SHOWNA : SW_HIDE);
+    if (subscriptionPage_.Hwnd()) ShowWindow(subscriptionPage_.Hwnd(), index == 2 ? SW_SHOWNA : SW_HIDE);
 }
 
 bool CSettingsDialog::OnNotify(const NMHDR* header, LRESULT* result) {

@@ -8,6 +8,7 @@
 
 #include "shell/TaskbarText.h"
 #include "store/Settings.h"
+#include "sync/SubscriptionPage_win.h"
 #include "sync/SyncPage_win.h"
 #include "ui/ColourButton_win.h"
 #include "ui/Dialog_win.h"
@@ -36,7 +37,7 @@ protected:
 private:
     void Show(const SettingsRecord& settings);
     void EnableColourButtons();
-    // "常规" is the dialog's own controls; "同步" the sync page laid over them.
+    // "常规" is the dialog's own controls; "同步" and "订阅" the pages laid over them.
     void MakeSyncPage();
     void ShowTab(int index);
 
@@ -45,6 +46,7 @@ private:
     TaskbarWay best_ = TaskbarWay::kTrayIcon;
     CColourButton timeColour_, weekColour_, dateColour_;
     CSyncPage syncPage_;
+    CSubscriptionPage subscriptionPage_;
 };
 
 }  // namespace rilo

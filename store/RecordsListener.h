@@ -6,7 +6,7 @@
 
 namespace rilo {
 
-enum class RecordKind { Reminders, Festivals, Notes, Cities };
+enum class RecordKind { Reminders, Festivals, Notes, Cities, Subscriptions };
 
 class RecordsListener {
 public:

@@ -56,6 +56,7 @@ unsigned __stdcall WorkerMain(void* argument) {
 SyncJobResult RunSyncJob(const SyncJob& job) {
     SyncJobResult result;
     result.kind = job.kind;
+    result.subscription = job.subscription;
     std::unique_ptr<HttpTransport> transport =
         MakeWinHttpTransport({job.account.user, job.password}, job.timeouts);
     if (job.kind == SyncJob::Kind::kListCalendars) {
@@ -74,6 +75,16 @@ SyncJobResult RunSyncJob(const SyncJob& job) {
             result.outcome.transportFailure = client.transportFailure();
             result.outcome.error = client.error();
         }
+    } else if (job.kind == SyncJob::Kind::kSubscription) {
+        // A feed touches only its own tables, through this thread's connection.
+        Database db;
+        ThreadDatabaseScope useDatabase(db);
+        if (!db.Open(job.databasePath)) {
+            result.feed.words = "数据文件无法打开";
+        } else {
+            result.feed = FetchSubscription(*transport, job.subscription, Now());
+        }
+        db.Close();
     } else {
         // This thread's own connection, summaries and (no) listeners; the windows' stay as they are.
         Database db;

@@ -10,14 +10,16 @@
 #include <vector>
 
 #include "sync/CalDav.h"
+#include "sync/Subscriptions.h"
 #include "sync/Sync.h"
 
 namespace rilo {
 
 struct SyncJob {
-    enum class Kind { kSync, kListCalendars };
+    enum class Kind { kSync, kListCalendars, kSubscription };
     Kind kind = Kind::kSync;
-    std::string databasePath;  // UTF-8; for kSync
+    std::string databasePath;  // UTF-8; for kSync and kSubscription
+    std::int32_t subscription = 0;  // kSubscription: the feed fetched
     SyncAccount account;       // UTF-8 address, user and calendar name
     std::string password;      // UTF-8
     HttpTimeouts timeouts;
@@ -29,6 +31,8 @@ struct SyncJobResult {
     SyncJob::Kind kind = SyncJob::Kind::kSync;
     SyncOutcome outcome;                // kListCalendars: ok, failure and error only
     std::vector<DavCalendar> calendars; // kListCalendars
+    std::int32_t subscription = 0;      // kSubscription
+    FeedFetchOutcome feed;              // kSubscription
     TimeValue finished = 0;
 };
 

@@ -42,12 +42,7 @@ bool CSyncService::Start(const std::wstring& profilePath, const std::string& dat
     schedule_ = CalendarSyncSchedule(Now());
     std::string stored;
     if (ReadLastSync(&status_.lastTime, &stored)) status_.lastLine = StoredSyncResultLine(stored);
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = kWindowClass;
-    RegisterClassW(&wc);  // fails harmlessly when the class is there from an earlier start
-    window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    window_ = MakeServiceWindow(kWindowClass, WindowProc);
     if (!window_) return false;
     SetTimer(window_, kTickTimer, kTickMs, nullptr);
     return true;
@@ -157,22 +152,6 @@ void CSyncService::OnJobDone(std::unique_ptr<SyncJobResult> result) {
     LoadReminders();
     RaiseRecordsChanged(RecordKind::Reminders);
     Tell();
-}
-
-void CSyncService::Watch(HWND window, UINT message) {
-    Unwatch(window);
-    watchers_.emplace_back(window, message);
-}
-
-void CSyncService::Unwatch(HWND window) {
-    for (auto it = watchers_.begin(); it != watchers_.end();) {
-        it = it->first == window ? watchers_.erase(it) : it + 1;
-    }
-}
-
-void CSyncService::Tell() const {
-    const auto watchers = watchers_;
-    for (const auto& w : watchers) SendMessageW(w.first, w.second, 0, 0);
 }
 
 }  // namespace rilo

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sync/BackgroundSync_win.h"
+#include "ui/ServiceWindow_win.h"
 #include "sync/SyncAccount_win.h"
 #include "sync/SyncSchedule.h"
 
@@ -52,8 +53,8 @@ public:
     const SyncStatus& Status() const { return status_; }
     const CalendarSyncSchedule& Schedule() const { return schedule_; }
     // `window` is sent `message` whenever the status changes; Unwatch before it goes.
-    void Watch(HWND window, UINT message);
-    void Unwatch(HWND window);
+    void Watch(HWND window, UINT message) { watchers_.Watch(window, message); }
+    void Unwatch(HWND window) { watchers_.Unwatch(window); }
 
     // The worker's message to the service's window.
     static constexpr UINT kJobDone = WM_APP + 0x51;
@@ -64,14 +65,14 @@ private:
     void OnTick();
     void OnJobDone(std::unique_ptr<SyncJobResult> result);
     bool StartSync(const StoredAccount& account, std::string* why);
-    void Tell() const;
+    void Tell() const { watchers_.Tell(); }
 
     HWND window_ = nullptr;
     std::wstring profilePath_;
     std::string databasePath_;
     CalendarSyncSchedule schedule_;
     SyncStatus status_;
-    std::vector<std::pair<HWND, UINT>> watchers_;
+    WindowWatchers watchers_;
 };
 
 // The account as the sync core takes it (UTF-8).

@@ -140,10 +140,18 @@ std::string BuildDeskCalendarTextFrom(const DeskCalendarView& view, const std::v
     return text;
 }
 
+namespace {
+DeskDayExtra g_dayExtra = nullptr;
+}  // namespace
+
+void SetDeskDayExtra(DeskDayExtra extra) { g_dayExtra = extra; }
+
 std::string BuildDeskCalendarText(const DeskCalendarView& view) {
     const DeskDate& s = view.shown;
-    return BuildDeskCalendarTextFrom(view, GetDayFestivals(s.year, s.month, s.day), DayReminders(s.year, s.month, s.day),
-                                     DayHoliday(s.year, s.month, s.day));
+    std::string text = BuildDeskCalendarTextFrom(view, GetDayFestivals(s.year, s.month, s.day),
+                                                 DayReminders(s.year, s.month, s.day), DayHoliday(s.year, s.month, s.day));
+    if (g_dayExtra) text += g_dayExtra(s.year, s.month, s.day);
+    return text;
 }
 
 DeskLinkOutcome ApplyDeskLink(DeskCalendarView& view, const std::string& target) {

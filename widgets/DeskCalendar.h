@@ -57,8 +57,11 @@ std::string BuildMonthTable(int year, int month, const DeskDate& today);
 std::string BuildDeskCalendarTextFrom(const DeskCalendarView& view, const std::vector<FestivalItem>& festivals,
                                       const std::vector<DayReminderEntry>& reminders,
                                       const HolidayDay& holiday = HolidayDay());
-// The same with the selected day's festivals and reminders as the collections hold them now.
+// The same with the selected day's festivals and reminders as the collections hold them now,
+// followed by what the program adds for the day (its subscribed events), when it set that.
 std::string BuildDeskCalendarText(const DeskCalendarView& view);
+using DeskDayExtra = std::string (*)(int year, int month, int day);
+void SetDeskDayExtra(DeskDayExtra extra);
 
 struct DeskLinkOutcome {
     bool redraw = false;

@@ -48,7 +48,9 @@ CDeskCalendarWnd::~CDeskCalendarWnd() {
 }
 
 void CDeskCalendarWnd::OnRecordsChanged(RecordKind kind) {
-    if (kind == RecordKind::Festivals || kind == RecordKind::Reminders) RedrawDeskCalendar();
+    if (kind == RecordKind::Festivals || kind == RecordKind::Reminders || kind == RecordKind::Subscriptions) {
+        RedrawDeskCalendar();
+    }
 }
 
 void CDeskCalendarWnd::OnSettingsChanged(const SettingsRecord& before, const SettingsRecord& after) {

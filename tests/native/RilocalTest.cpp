@@ -460,6 +460,16 @@ protected:
         ASSERT_EQ(db.Execute(reminder, {"早饭", 0, (long long)LocalTime(2008, 2, 8, 8, 0),
                                         (long long)LocalTime(2008, 2, 7, 8, 0), end}),
                   1);
+        // A subscribed feed with an event that evening, and one turned off.
+        const char* subscription = "INSERT INTO subscription (u_id, u_name, u_url, u_colour, u_enabled) VALUES (?, ?, ?, 255, ?)";
+        ASSERT_EQ(db.Execute(subscription, {1, "灯会", "https://example.com/a.ics", 1}), 1);
+        ASSERT_EQ(db.Execute(subscription, {2, "关了", "https://example.com/b.ics", 0}), 1);
+        const std::string event = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\nBEGIN:VEVENT\r\nUID:x\r\n"
+                                  "DTSTAMP:20080101T000000Z\r\nDTSTART:20080207T190000\r\nSUMMARY:" +
+                                  GbkToUtf8("看灯") + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        for (int sub : {1, 2}) {
+            ASSERT_EQ(db.Execute("INSERT INTO subevent (e_sub, e_uid, e_ical) VALUES (?, 'x', ?)", {sub, event}), 1);
+        }
         db.Close();
         original_ = dir_.Read("RiloCalendar.dll");
     }
@@ -480,7 +490,9 @@ TEST_F(RilocalWithDatabase, DayListsFestivalsInOrderAndReminders) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string out = Utf8ToGbk(r.out);
     EXPECT_NE(out.find("节日  测试节\n      O'Neil日\n"), std::string::npos) << r.out;
-    EXPECT_NE(out.find("提醒  [08:00] 早饭 (已提醒)\n      [09:30] 开会\n"), std::string::npos) << r.out;
+    EXPECT_NE(out.find("提醒  [08:00] 早饭 (已提醒)\n      [09:30] 开会\n订阅  [19:00] 看灯 (灯会)\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(out.find("关了"), std::string::npos) << r.out;
     const CliResult none = RunDb({"day", "2008-02-09"});
     EXPECT_NE(Utf8ToGbk(none.out).find("节日  无\n提醒  无\n"), std::string::npos) << none.out;
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ui/Gdi_win.h"
 
 namespace rilo::test {
@@ -22,6 +24,7 @@ public:
         info.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
         bitmap_.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        bits_ = bits;
         dc_ = CreateMemoryDC(nullptr);
         selection_ = SelectGuard(dc_.get(), bitmap_.get());
         EXPECT_TRUE(selection_.selected());
@@ -51,7 +54,32 @@ public:
         return count;
     }
 
+    // The pixels as a top-down 32-bit BMP file, for the screenshots the help shows.
+    bool SaveBmp(const std::wstring& path) const {
+        ::GdiFlush();
+        if (!bits_) return false;
+        const DWORD pixels = static_cast<DWORD>(width_) * height_ * 4;
+        BITMAPINFOHEADER header{sizeof header, width_, -height_, 1, 32, BI_RGB, pixels, 0, 0, 0, 0};
+        const DWORD offset = sizeof(BITMAPFILEHEADER) + sizeof header;
+        BITMAPFILEHEADER file{0x4D42, offset + pixels, 0, 0, offset};
+        HANDLE out = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (out == INVALID_HANDLE_VALUE) return false;
+        DWORD written = 0, total = 0;
+        bool ok = ::WriteFile(out, &file, sizeof file, &written, nullptr) != 0;
+        total += written;
+        ok = ok && ::WriteFile(out, &header, sizeof header, &written, nullptr) != 0;
+        total += written;
+        // Opaque: readers take the fourth byte, which GDI leaves 0, for transparency.
+        std::string opaque(static_cast<const char*>(bits_), pixels);
+        for (DWORD i = 3; i < pixels; i += 4) opaque[i] = static_cast<char>(0xFF);
+        ok = ok && ::WriteFile(out, opaque.data(), pixels, &written, nullptr) != 0;
+        total += written;
+        ::CloseHandle(out);
+        return ok && total == offset + pixels;
+    }
+
 private:
+    void* bits_ = nullptr;
     int width_, height_;
     BitmapHandle bitmap_;
     MemoryDC dc_;

@@ -63,6 +63,20 @@ void ModalDriver::Look() {
     }
 }
 
+bool PumpUntil(const std::function<bool()>& done, DWORD limitMs) {
+    const DWORD deadline = GetTickCount() + limitMs;
+    while (!done()) {
+        if (static_cast<LONG>(GetTickCount() - deadline) >= 0) return false;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return true;
+}
+
 void Click(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
 bool IsChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }

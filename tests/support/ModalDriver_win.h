@@ -30,6 +30,9 @@ private:
     bool ran_ = false;
 };
 
+// Runs the thread's messages until `done` holds or `limitMs` has passed; false then.
+bool PumpUntil(const std::function<bool()>& done, DWORD limitMs = 3000);
+
 // A click on a dialog's button as the user makes it: BN_CLICKED reaches the dialog.
 void Click(HWND dialog, int id);
 bool IsChecked(HWND dialog, int id);

@@ -38,21 +38,7 @@ namespace {
 using test::Click;
 using test::IsChecked;
 using test::ModalDriver;
-
-// Runs the thread's messages until `done` holds or `limitMs` has passed.
-bool PumpUntil(const std::function<bool()>& done, DWORD limitMs = 3000) {
-    const DWORD deadline = GetTickCount() + limitMs;
-    while (!done()) {
-        if (static_cast<LONG>(GetTickCount() - deadline) >= 0) return false;
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    return true;
-}
+using test::PumpUntil;
 
 // Counts the reminder changes the store announces, as a calendar view hears them.
 class ReminderChanges : public RecordsListener {
