@@ -7,9 +7,11 @@ usage: subscription_page_wine.py WORK_DIR SHOTS_DIR WINE_RUN RILO_WINTESTS
 """
 import datetime
 import os
-import shutil
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_run import fresh_folders, keep_screenshots, run_window_tests, verdict  # noqa: E402
 
 CST = datetime.timezone(datetime.timedelta(hours=8))
 SUBJECT = "团队例会"
@@ -17,9 +19,7 @@ SUBJECT = "团队例会"
 
 def main():
     work, shots, wine_run, wintests = sys.argv[1:5]
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    os.makedirs(shots, exist_ok=True)
+    fresh_folders(work, shots)
     today = datetime.datetime.now(CST).date()
     # Floating times and dates: the day is the same in whatever zone the program runs.
     feed = ("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//team//feed//ZH\r\n"
@@ -36,32 +36,17 @@ def main():
         port = int(server.stdout.readline())
         env = dict(os.environ, RILO_FEED_URL="http://127.0.0.1:%d/moved/team.ics" % port,
                    RILO_FEED_DAY=str(today.day), RILO_FEED_SUBJECT=SUBJECT, RILO_FEED_SHOTS=shots)
-        done = subprocess.run([wine_run, wintests, "--gtest_filter=SubscriptionPageTest.LiveFeed*", "--gtest_brief=0"],
-                              env=env, capture_output=True, timeout=240)
-        out = done.stdout.decode(errors="replace")
-        print(out[-4000:])
-        print(done.stderr.decode(errors="replace")[-2000:])
-        if done.returncode != 0 or "[  PASSED  ] 1 test" not in out:
-            fails.append("the window test (exit %d)" % done.returncode)
+        run_window_tests(wine_run, wintests, "SubscriptionPageTest.LiveFeed*", env, 1, fails)
         with open(os.path.join(work, "requests.log")) as log:
             requests = log.read().splitlines()
         if not requests or not requests[0].startswith("/moved/team.ics") or not any(
                 r.startswith("/team.ics") for r in requests):
             fails.append("the feed was fetched through its redirect: %s" % requests)
-        for name in ("subscription_page", "subscription_grid"):
-            bmp = os.path.join(shots, name + ".bmp")
-            if os.path.exists(bmp):
-                subprocess.run(["convert", bmp, os.path.join(shots, name + ".png")], check=False)
-                os.remove(bmp)
-            else:
-                fails.append("no screenshot %s" % name)
+        keep_screenshots(shots, ("subscription_page", "subscription_grid"), fails)
     finally:
         server.terminate()
         server.wait()
-    for f in fails:
-        print("FAIL: " + f)
-    print("%d failures" % len(fails))
-    return 1 if fails else 0
+    return verdict(fails)
 
 
 if __name__ == "__main__":

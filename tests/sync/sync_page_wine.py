@@ -8,12 +8,11 @@ usage: sync_page_wine.py WORK_DIR SHOTS_DIR WINE_RUN RILO_WINTESTS
 """
 import datetime
 import os
-import shutil
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import davserver  # noqa: E402
+from window_run import fresh_folders, keep_screenshots, run_window_tests, verdict  # noqa: E402
 
 try:
     import caldav
@@ -27,9 +26,7 @@ SUBJECT = "服务器上做的提醒"
 
 def main():
     work, shots, wine_run, wintests = sys.argv[1:5]
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    os.makedirs(shots, exist_ok=True)
+    fresh_folders(work, shots)
     now = datetime.datetime.now(CST)
     # A day of the month the grid shows when the test starts: tomorrow, or today late.
     tomorrow = now + datetime.timedelta(days=1)
@@ -46,14 +43,8 @@ def main():
         env = dict(os.environ, RILO_SYNC_URL=server.url, RILO_SYNC_USER=server.user,
                    RILO_SYNC_PASSWORD=server.password, RILO_SYNC_DAY=when.strftime("%Y-%m-%d"),
                    RILO_SYNC_SUBJECT=SUBJECT, RILO_SYNC_SHOTS=shots)
-        done = subprocess.run([wine_run, wintests, "--gtest_filter=SyncPageTest.LiveServer*:SyncPageTest.AConflictCopy*",
-                               "--gtest_brief=0"], env=env, capture_output=True, timeout=240)
-        out = done.stdout.decode(errors="replace")
-        print(out[-4000:])
-        print(done.stderr.decode(errors="replace")[-2000:])
         fails = []
-        if done.returncode != 0 or "[  PASSED  ] 2 tests" not in out:
-            fails.append("the window tests (exit %d)" % done.returncode)
+        out = run_window_tests(wine_run, wintests, "SyncPageTest.LiveServer*:SyncPageTest.AConflictCopy*", env, 2, fails)
         found = {}
         for event in calendar.events():
             for component in icalendar.Calendar.from_ical(event.data).walk("VEVENT"):
@@ -67,19 +58,10 @@ def main():
         told = [line for line in out.splitlines() if line.startswith("FESTIVALS=")]
         if not told or len(uids) != int(told[0].split("=")[1]) or not all(u.startswith("festival-") for u in uids):
             fails.append("the festivals' calendar holds each occurrence: %d events, test said %s" % (len(uids), told))
-        for name in ("sync_page", "sync_grid", "sync_conflicts"):
-            bmp = os.path.join(shots, name + ".bmp")
-            if os.path.exists(bmp):
-                subprocess.run(["convert", bmp, os.path.join(shots, name + ".png")], check=False)
-                os.remove(bmp)
-            else:
-                fails.append("no screenshot %s" % name)
+        keep_screenshots(shots, ("sync_page", "sync_grid", "sync_conflicts"), fails)
     finally:
         server.stop()
-    for f in fails:
-        print("FAIL: " + f)
-    print("%d failures" % len(fails))
-    return 1 if fails else 0
+    return verdict(fails)
 
 
 if __name__ == "__main__":
