@@ -544,6 +544,7 @@ std::vector<LayerOccurrence> FeedEventSeries::Between(TimeValue from, TimeValue 
 }
 
 void SubscriptionLayer::Clear() {
+    stale_ = false;
     feeds_.clear();
     days_.clear();
     year_ = month_ = 0;
@@ -551,6 +552,11 @@ void SubscriptionLayer::Clear() {
 
 void SubscriptionLayer::Reload() {
     Clear();
+    stale_ = true;
+}
+
+void SubscriptionLayer::Load() {
+    stale_ = false;
     for (const SubscriptionRecord& record : LoadSubscriptions()) {
         if (!record.enabled) continue;
         Feed feed;
@@ -607,6 +613,7 @@ void SubscriptionLayer::Expand(int year, int month) {
 }
 
 std::vector<LayerEntry> SubscriptionLayer::Day(int year, int month, int day) {
+    if (stale_) Load();
     if (feeds_.empty()) return {};
     Expand(year, month);
     const auto found = days_.find(day);

@@ -119,7 +119,8 @@ std::string LayerMarkup(const std::vector<LayerEntry>& entries);
 // expanded a month at a time.
 class SubscriptionLayer {
 public:
-    // Reads the subscriptions and their events again from the main database.
+    // Reads the subscriptions and their events again from the main database, when a day is next
+    // asked for: a start with no window showing the layer reads nothing.
     void Reload();
     // Forgets them, as when no database is open.
     void Clear();
@@ -127,14 +128,15 @@ public:
     std::vector<LayerEntry> Day(int year, int month, int day);
     // The colours of the subscriptions with an event on the day, in subscription order, once each.
     std::vector<std::uint32_t> DayColours(int year, int month, int day);
-    bool Empty() const { return feeds_.empty(); }
 
 private:
     struct Feed {
         SubscriptionRecord record;
         std::vector<std::unique_ptr<FeedEventSeries>> events;
     };
+    void Load();
     void Expand(int year, int month);
+    bool stale_ = false;  // the database has changed since feeds_ was read
     std::vector<Feed> feeds_;
     int year_ = 0, month_ = 0;
     std::map<int, std::vector<LayerEntry>> days_;  // of the month expanded
